@@ -1,0 +1,59 @@
+#pragma once
+// TfMain, the menu window: start-up and life of the window, the menu file, the layout.
+
+#include <memory>
+#include <string>
+
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/StringList.h"
+
+class TfMain : public TForm {
+ public:
+  // The window's components, in declaration order; the window definition creates them
+  // (owned by the window) and fills these fields.
+  TListBox* lbSoort = nullptr;
+  TListBox* lbTitel = nullptr;
+  TStatusBar* StatusBar = nullptr;
+  TRichEdit* RichEdit = nullptr;
+  TPanel* BackgroundPanel = nullptr;
+  TLabel* lCdtitel = nullptr;
+  TPanel* pSoort = nullptr;
+  TLabel* lSoort = nullptr;
+  TPanel* pTitel = nullptr;
+  TLabel* lTitel = nullptr;
+  TPanel* pTekst = nullptr;
+  TLabel* lTekst = nullptr;
+  TPanel* hvInstall = nullptr;
+  TPanel* hvEmail = nullptr;
+  TPanel* hvHome = nullptr;
+
+  explicit TfMain(TComponent* AOwner);
+
+  // Handlers that the window definition binds to the window's events.
+  void FormShow(TObject* Sender);
+  void FormResize(TObject* Sender);
+  void FormCreate(TObject* Sender);
+  void FormDestroy(TObject* Sender);
+
+  // The header values that the menu file set, for whoever shows or tests them.
+  const std::string& CdTitle() const { return FCdTitle; }
+  const std::string& Email() const { return FEmail; }
+  const std::string& WelcomeSound() const { return FWelcomeSound; }
+  const std::string& Homepage() const { return FHomepage; }
+  // The menu lines; null before FormCreate and after FormDestroy.
+  const TStringList* MenuLines() const { return FMenuLines.get(); }
+
+ private:
+  void ArrangeControls();
+
+  std::unique_ptr<TStringList> FMenuLines;
+  std::string FCdTitle;
+  std::string FEmail;
+  std::string FWelcomeSound;
+  std::string FHomepage;
+};
+
+extern TfMain* fMain;

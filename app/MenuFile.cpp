@@ -1,0 +1,45 @@
+#include "app/MenuFile.h"
+
+#include <array>
+
+#include "vcl/SysUtils.h"
+
+bool HasKey(std::string_view Line, std::string_view Key) { return Pos(Key, Line) != 0; }
+
+std::string KeyValue(std::string_view Line, std::string_view Key) {
+  return Key.size() < Line.size() ? std::string(Line.substr(Key.size())) : std::string();
+}
+
+namespace {
+
+bool IsBlank(std::string_view Line) {
+  for (char c : Line)
+    if (static_cast<unsigned char>(c) > 32) return false;
+  return true;
+}
+
+}  // namespace
+
+TMenuHeader ScanMenuLines(TStringList& MenuLines) {
+  TMenuHeader header;
+  header.CdTitle = DEFAULT_CD_TITLE;
+  header.Homepage = MAKER_HOMEPAGE;
+  const std::array<std::pair<std::string_view, std::string*>, 4> keys{{
+      {KEY_CDTITEL, &header.CdTitle},
+      {KEY_EMAIL, &header.Email},
+      {KEY_WELKOM, &header.WelcomeSound},
+      {KEY_HOMEPAGE, &header.Homepage},
+  }};
+  // A line that holds a header key is never blank, so taking the values in one pass and then
+  // dropping the blank lines gives what examining each line in turn gives.
+  for (const std::string& line : MenuLines) {
+    for (const auto& [key, field] : keys) {
+      if (HasKey(line, key)) {
+        *field = KeyValue(line, key);
+        break;
+      }
+    }
+  }
+  MenuLines.DeleteIf([](const std::string& line) { return IsBlank(line); });
+  return header;
+}

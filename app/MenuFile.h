@@ -1,0 +1,41 @@
+#pragma once
+// The menu file: its name, its header values with their defaults, and the three rules by
+// which every lookup reads its lines (key test, key value, next line).
+
+#include <string>
+#include <string_view>
+
+#include "vcl/StringList.h"
+
+inline constexpr char MENU_FILE_NAME[] = "Lumacrest.ini";
+inline constexpr char DEFAULT_CD_TITLE[] = "Tarnwick's Aanbod";
+// The maker's homepage, opened by the homepage button when the menu names none.
+inline constexpr char MAKER_HOMEPAGE[] = "https://www.tarnwick.nl/";
+
+inline constexpr char KEY_CDTITEL[] = "CDTITEL=";
+inline constexpr char KEY_EMAIL[] = "EMAIL=";
+inline constexpr char KEY_WELKOM[] = "WELKOM=";
+inline constexpr char KEY_HOMEPAGE[] = "HOMEPAGE=";
+inline constexpr char KEY_SOORT[] = "SOORT=";
+inline constexpr char KEY_TITEL[] = "TITEL=";
+inline constexpr char KEY_DIRC[] = "DIRC=";
+inline constexpr char KEY_EXEC[] = "EXEC=";
+
+// Key test: Key occurs anywhere in Line, exactly, byte for byte. An empty Key is found nowhere.
+bool HasKey(std::string_view Line, std::string_view Key);
+
+// Key value: the text of Line from position length(Key) + 1 to its end, counted from the start
+// of the line wherever the key test found Key; empty when Line is no longer than Key.
+std::string KeyValue(std::string_view Line, std::string_view Key);
+
+struct TMenuHeader {
+  std::string CdTitle;
+  std::string Email;
+  std::string WelcomeSound;
+  std::string Homepage;
+};
+
+// Sets the defaults, takes the header values out of MenuLines (the last line with a key wins;
+// a line with two keys sets the first of CDTITEL=, EMAIL=, WELKOM=, HOMEPAGE=) and removes
+// every blank line (nothing left once characters of code 32 or less are stripped).
+TMenuHeader ScanMenuLines(TStringList& MenuLines);

@@ -1,0 +1,50 @@
+#pragma once
+// A sound output that keeps what it is given instead of playing it; installed for its
+// lifetime. Play runs a probe first, so a test can see the state of things at that moment.
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "winapi/SoundOutput.h"
+
+class TRecordingOutput final : public ISoundOutput {
+ public:
+  struct TPlay {
+    int SampleRate = 0;
+    int Channels = 0;
+    std::vector<std::int16_t> Samples;
+    bool Probe = false;
+  };
+
+  TRecordingOutput() { SetSoundOutput(this); }
+  ~TRecordingOutput() override { SetSoundOutput(nullptr); }
+  TRecordingOutput(const TRecordingOutput&) = delete;
+  TRecordingOutput& operator=(const TRecordingOutput&) = delete;
+
+  bool Play(TPcmSource& Sound) override {
+    TPlay play;
+    play.SampleRate = Sound.SampleRate();
+    play.Channels = Sound.Channels();
+    play.Probe = Probe ? Probe() : false;
+    std::vector<std::int16_t> chunk(1024 * static_cast<std::size_t>(play.Channels));
+    for (std::size_t n; (n = Sound.Read(chunk.data(), 1024)) > 0;)
+      play.Samples.insert(play.Samples.end(), chunk.begin(),
+                          chunk.begin() + static_cast<std::ptrdiff_t>(n * play.Channels));
+    std::lock_guard lock(FMutex);
+    FPlays.push_back(std::move(play));
+    return true;
+  }
+
+  std::vector<TPlay> Plays() const {
+    std::lock_guard lock(FMutex);
+    return FPlays;
+  }
+
+  std::function<bool()> Probe;
+
+ private:
+  mutable std::mutex FMutex;
+  std::vector<TPlay> FPlays;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// The real menu window on a sample CD in a temporary folder, with the modal boxes recorded
+// instead of shown.
+
+#include <QTest>
+#include <QWidget>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/MainForm.h"
+#include "common/TempFolder.h"
+#include "vcl/Dialogs.h"
+
+class TRecordedDialogs {
+ public:
+  TRecordedDialogs() {
+    SetDialogHook([this](TDialogKind Kind, const std::string& Text) { Boxes.emplace_back(Kind, Text); });
+  }
+  ~TRecordedDialogs() { SetDialogHook(nullptr); }
+  TRecordedDialogs(const TRecordedDialogs&) = delete;
+  TRecordedDialogs& operator=(const TRecordedDialogs&) = delete;
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& box : Boxes) texts.push_back(box.second);
+    return texts;
+  }
+  std::vector<std::pair<TDialogKind, std::string>> Boxes;
+};
+
+using TFiles = std::vector<std::pair<std::string, std::string>>;
+
+// Builds the window in a folder holding Menu as Lumacrest.ini (none when Menu is empty) and
+// the other files, with that folder as the current folder while the window lives.
+class TMenuWindow {
+ public:
+  explicit TMenuWindow(std::optional<std::string> Menu, const TFiles& Files = {}) {
+    if (Menu) FFolder.Write("Lumacrest.ini", *Menu);
+    for (const auto& [name, bytes] : Files) FFolder.Write(name, bytes);
+    FPreviousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(FFolder.Path());
+    FForm = New<TfMain>(nullptr);
+  }
+  ~TMenuWindow() {
+    FForm.reset();
+    std::filesystem::current_path(FPreviousFolder);
+  }
+  TMenuWindow(const TMenuWindow&) = delete;
+  TMenuWindow& operator=(const TMenuWindow&) = delete;
+
+  TfMain& Form() { return *FForm; }
+  TfMain* operator->() { return FForm.get(); }
+  const TTempFolder& Folder() const { return FFolder; }
+  // Shows the window as the event loop first does, and waits until it is on screen.
+  void Show() {
+    FForm->Show();
+    (void)QTest::qWaitForWindowExposed(FForm->Widget());
+  }
+  // Destroys the window now, as the end of the program does.
+  void Destroy() { FForm.reset(); }
+
+  TRecordedDialogs Dialogs;
+
+ private:
+  TTempFolder FFolder;
+  std::filesystem::path FPreviousFolder;
+  TOwned<TfMain> FForm;
+};

@@ -1,0 +1,189 @@
+#include "app/MenuFile.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/TempFolder.h"
+#include "vcl/Files.h"
+#include "vcl/StringList.h"
+
+namespace {
+
+std::vector<std::string> Lines(const TStringList& List) { return {List.begin(), List.end()}; }
+
+std::vector<std::string> Split(std::string_view Text) {
+  TStringList list;
+  list.SetText(Text);
+  return Lines(list);
+}
+
+struct TSplitCase {
+  const char* Name;
+  std::string Text;
+  std::vector<std::string> Lines;
+};
+
+TEST(MenuFileSplit, LineEndsNulAndLastLine) {
+  using namespace std::string_literals;
+  const TSplitCase cases[] = {
+      {"CR LF", "a\r\nb\r\nc\r\n", {"a", "b", "c"}},
+      {"CR only", "a\rb\rc\r", {"a", "b", "c"}},
+      {"LF only", "a\nb\nc\n", {"a", "b", "c"}},
+      {"mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+      {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+      {"last line without end", "a\nb", {"a", "b"}},
+      {"one line end alone", "\n", {""}},
+      {"empty lines kept at load", "a\n\n\nb\n", {"a", "", "", "b"}},
+      {"blanks kept", "  a \t\n", {"  a \t"}},
+      {"NUL ends the text", "a\nb\0c\nd"s, {"a", "b"}},
+      {"NUL first", "\0a\nb"s, {}},
+      {"empty file", "", {}},
+      {"8-bit bytes as they are", "caf\xe9\n\xff\xfe", {"caf\xe9", "\xff\xfe"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Split(c.Text), c.Lines);
+  }
+}
+
+TEST(MenuFileRules, KeyTestAndKeyValue) {
+  struct {
+    const char* Line;
+    const char* Key;
+    bool Has;
+    const char* Value;
+  } cases[] = {
+      {"CDTITEL=Mijn CD", "CDTITEL=", true, "Mijn CD"},
+      {"CDTITEL=", "CDTITEL=", true, ""},
+      {"  CDTITEL=Mijn CD", "CDTITEL=", true, "L=Mijn CD"},  // value begins inside the key
+      {"xxxxxxxxxxCDTITEL=A", "CDTITEL=", true, "xxCDTITEL=A"},  // ... or before it
+      {"cdtitel=Mijn CD", "CDTITEL=", false, ""},
+      {"TITEL=Dammen extra", "TITEL=Dammen", true, " extra"},
+      {"SOORT=Spellen", "", false, "SOORT=Spellen"},  // an empty key is found nowhere
+      {"", "EMAIL=", false, ""},
+      {"DIRC=dam  ", "DIRC=", true, "dam  "},  // not trimmed
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Line) + " / " + c.Key);
+    EXPECT_EQ(HasKey(c.Line, c.Key), c.Has);
+    if (c.Has || *c.Key == '\0') {
+      EXPECT_EQ(KeyValue(c.Line, c.Key), c.Value);
+    }
+  }
+}
+
+TEST(MenuFileLoad, WorkedExample) {
+  const std::string menu =
+      "CDTITEL=Mijn Software-CD\r\nWELKOM=welkom.wav\r\n\r\n[Programma 1]\r\nSOORT=Spellen\r\n"
+      "TITEL=Schaakmat\r\nDIRC=schaak\r\nEXEC=setup.exe\r\n\r\n[Programma 2]\r\n"
+      "SOORT=Hulpmiddelen\r\nTITEL=Klokje\r\nDIRC=klok\r\nEXEC=install.exe\r\n[Programma 3]\r\n"
+      "SOORT=Spellen\r\nTITEL=Dammen\r\n  \r\nDIRC=dam\r\nEXEC=setup.exe\r\n[Programma 4]\r\n"
+      "SOORT=spellen\r\nTITEL=Puzzel\r\nDIRC=puzzel\r\nEXEC=start.exe\r\n";
+  TTempFolder folder;
+  TStringList lines;
+  lines.LoadFromFile(folder.Write("Lumacrest.ini", menu));
+  ASSERT_EQ(lines.Count(), 25);
+
+  const TMenuHeader header = ScanMenuLines(lines);
+  EXPECT_EQ(header.CdTitle, "Mijn Software-CD");
+  EXPECT_EQ(header.WelcomeSound, "welkom.wav");
+  EXPECT_EQ(header.Email, "");
+  EXPECT_EQ(header.Homepage, MAKER_HOMEPAGE);
+  const std::vector<std::string> expected = {
+      "CDTITEL=Mijn Software-CD", "WELKOM=welkom.wav", "[Programma 1]", "SOORT=Spellen",
+      "TITEL=Schaakmat", "DIRC=schaak", "EXEC=setup.exe", "[Programma 2]", "SOORT=Hulpmiddelen",
+      "TITEL=Klokje", "DIRC=klok", "EXEC=install.exe", "[Programma 3]", "SOORT=Spellen",
+      "TITEL=Dammen", "DIRC=dam", "EXEC=setup.exe", "[Programma 4]", "SOORT=spellen",
+      "TITEL=Puzzel", "DIRC=puzzel", "EXEC=start.exe"};
+  EXPECT_EQ(Lines(lines), expected);
+}
+
+TEST(MenuFileLoad, HeaderValues) {
+  using namespace std::string_literals;
+  struct {
+    const char* Name;
+    std::string Menu;
+    TMenuHeader Header;
+  } cases[] = {
+      {"defaults", "[x]\nSOORT=a\n", {DEFAULT_CD_TITLE, "", "", MAKER_HOMEPAGE}},
+      {"empty file", "", {DEFAULT_CD_TITLE, "", "", MAKER_HOMEPAGE}},
+      {"all four", "EMAIL=mailto:a@b.nl\nHOMEPAGE=https://b.nl\nWELKOM=w.wav\nCDTITEL=T\n",
+       {"T", "mailto:a@b.nl", "w.wav", "https://b.nl"}},
+      {"key alone empties the title", "CDTITEL=\n", {"", "", "", MAKER_HOMEPAGE}},
+      {"key further in", "  CDTITEL=Mijn CD\n", {"L=Mijn CD", "", "", MAKER_HOMEPAGE}},
+      {"two keys set only the first in key order, from its fixed position",
+       "EMAIL=x CDTITEL=y\n", {"CDTITEL=y", "", "", MAKER_HOMEPAGE}},
+      {"a key inside an entry line", "[p]\nTITEL=Post EMAIL=van mij\n",
+       {DEFAULT_CD_TITLE, "Post EMAIL=van mij", "", MAKER_HOMEPAGE}},
+      {"lower case is no key", "cdtitel=x\nemail=y\n", {DEFAULT_CD_TITLE, "", "", MAKER_HOMEPAGE}},
+      {"the last line wins", "CDTITEL=a\nCDTITEL=b\nHOMEPAGE=h1\nHOMEPAGE=h2\n",
+       {"b", "", "", "h2"}},
+      {"header after blank lines", "\n\t\nCDTITEL=na leeg\n", {"na leeg", "", "", MAKER_HOMEPAGE}},
+      {"NUL ends the menu", "CDTITEL=a\n\0CDTITEL=b\n"s, {"a", "", "", MAKER_HOMEPAGE}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TStringList lines;
+    lines.SetText(c.Menu);
+    const TMenuHeader h = ScanMenuLines(lines);
+    EXPECT_EQ(h.CdTitle, c.Header.CdTitle);
+    EXPECT_EQ(h.Email, c.Header.Email);
+    EXPECT_EQ(h.WelcomeSound, c.Header.WelcomeSound);
+    EXPECT_EQ(h.Homepage, c.Header.Homepage);
+  }
+}
+
+TEST(MenuFileLoad, BlankLinesGo) {
+  TStringList lines;
+  lines.SetText(
+      "\n \n\t\t\n\x01\x1f \x7f\nSOORT=a\n\n\nTITEL=b\n \x20\r\nCDTITEL=c\n\v\f\n[x]\n");
+  ScanMenuLines(lines);
+  // 0x7F is above 32: that line is not blank.
+  EXPECT_EQ(Lines(lines),
+            (std::vector<std::string>{"\x01\x1f \x7f", "SOORT=a", "TITEL=b", "CDTITEL=c", "[x]"}));
+}
+
+TEST(MenuFileLoad, MissingOrUnreadableFileRaises) {
+  TTempFolder folder;
+  std::filesystem::create_directory(folder.Path() / "folder.ini");
+  TStringList lines;
+  EXPECT_THROW(lines.LoadFromFile((folder.Path() / "missing.ini").string()), EFOpenError);
+  EXPECT_THROW(lines.LoadFromFile((folder.Path() / "folder.ini").string()), EFOpenError);
+  if (geteuid() != 0) {  // root reads whatever the mode says
+    const std::string locked = folder.Write("locked.ini", "CDTITEL=x\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    EXPECT_THROW(lines.LoadFromFile(locked), EFOpenError);
+  }
+}
+
+TEST(MenuFileLoad, HostileFilesLoadWhole) {
+  TTempFolder folder;
+  std::mt19937 random(7);
+  std::string garbage(1 << 20, '\0');
+  for (char& c : garbage) c = static_cast<char>(random() % 255 + 1);  // no NUL: all of it counts
+  std::string big;
+  while (big.size() < 10u << 20) big += "SOORT=Spellen\r\nTITEL=Een titel\r\n\r\n";
+  const std::string longLine = "CDTITEL=" + std::string(1 << 20, 'x') + "\n[x]\n";
+
+  struct {
+    const char* Name;
+    std::string Bytes;
+  } cases[] = {{"binary garbage", garbage}, {"10 MB", big}, {"1 MB line", longLine}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TStringList lines;
+    lines.LoadFromFile(folder.Write("Lumacrest.ini", c.Bytes));
+    std::size_t bytes = 0;
+    for (const auto& line : lines) bytes += line.size();
+    EXPECT_GT(bytes, c.Bytes.size() / 2);
+    ScanMenuLines(lines);
+  }
+  TStringList lines;
+  lines.LoadFromFile(folder.Write("Lumacrest.ini", longLine));
+  EXPECT_EQ(ScanMenuLines(lines).CdTitle.size(), 1u << 20);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// Text helpers, sorted lists, the reading of outside text and of menu paths.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/TempFolder.h"
+#include "vcl/Exception.h"
+#include "vcl/Files.h"
+#include "vcl/StringList.h"
+#include "vcl/SysUtils.h"
+#include "vcl/TextDecoding.h"
+
+namespace {
+
+TEST(SysUtils, PosAndCopy) {
+  EXPECT_EQ(Pos("b", "abcb"), 2);
+  EXPECT_EQ(Pos("", "abc"), 0);
+  EXPECT_EQ(Pos("a", ""), 0);
+  EXPECT_EQ(Pos("B", "abc"), 0);
+  EXPECT_EQ(Copy("abcdef", 3, 2), "cd");
+  EXPECT_EQ(Copy("abcdef", 5, 100), "ef");
+  EXPECT_EQ(Copy("abcdef", 0, 2), "");
+  EXPECT_EQ(Copy("abcdef", 7, 2), "");
+  EXPECT_EQ(Trim(" \t\x01 a b \r\n"), "a b");
+  EXPECT_EQ(Trim(" \x1f "), "");
+}
+
+TEST(SysUtils, AnsiCompareTextReadsLikeAPerson) {
+  struct {
+    const char* A;
+    const char* B;
+    int Sign;
+  } cases[] = {
+      {"Spellen", "spellen", 0},
+      {"SPELLEN", "Spellen", 0},
+      {"Hulpmiddelen", "Spellen", -1},
+      {"abc", "ABD", -1},
+      {"Ab", "abc", -1},
+      {"", "a", -1},
+      {"\xc3\xa9t\xc3\xa9", "ete", 1},           // été after ete, same base letters
+      {"\xc3\xa9t\xc3\xa9", "ETF", -1},          // but before etf: the accent is secondary
+      {"\xc3\x89T\xc3\x89", "\xc3\xa9t\xc3\xa9", 0},  // ÉTÉ equals été without regard to case
+      {"\xe9t\xe9", "\xc3\xa9t\xc3\xa9", 0},     // Windows-1252 and UTF-8 spell the same word
+      {"\xe6on", "aeon", 1},                     // æ weighs as ae
+      {"Zebra", "\xc3\x84pfel", 1},              // Äpfel among the a's
+      {"9 levens", "Apen", -1},                  // digits before letters
+      {"-Extra", "1e", -1},                      // punctuation before digits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.A) + " vs " + c.B);
+    const int r = AnsiCompareText(c.A, c.B);
+    EXPECT_EQ((r > 0) - (r < 0), c.Sign);
+    const int back = AnsiCompareText(c.B, c.A);
+    EXPECT_EQ((back > 0) - (back < 0), -c.Sign);
+  }
+}
+
+TEST(StringList, SortedIgnoringDuplicatesKeepsTheFirstSpelling) {
+  TStringList list;
+  list.SetSorted(true);
+  list.Duplicates = TDuplicates::dupIgnore;
+  for (const char* name : {"Spellen", "Hulpmiddelen", "spellen", "SPELLEN", "\xc3\x89tui", "Etui", "abc"})
+    list.Add(name);
+  EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()),
+            (std::vector<std::string>{"abc", "Etui", "\xc3\x89tui", "Hulpmiddelen", "Spellen"}));
+}
+
+TEST(StringList, IndexErrors) {
+  TStringList list;
+  list.Add("a");
+  EXPECT_EQ(list[0], "a");
+  for (int bad : {-1, 1, 5}) {
+    try {
+      (void)list[bad];
+      ADD_FAILURE() << bad;
+    } catch (const EStringListError& e) {
+      EXPECT_EQ(e.Message(), "List index out of bounds (" + std::to_string(bad) + ")");
+    }
+  }
+}
+
+TEST(TextDecoding, Utf8WhenValidElseWindows1252) {
+  EXPECT_EQ(ToUtf8("caf\xc3\xa9"), "caf\xc3\xa9");
+  EXPECT_EQ(ToUtf8("caf\xe9"), "caf\xc3\xa9");
+  EXPECT_EQ(ToUtf8("\x80 \x93x\x94"), "\xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d");
+  EXPECT_EQ(ToUtf8("\xc3"), "\xc3\x83");                  // cut-off UTF-8 is not UTF-8
+  EXPECT_EQ(ToUtf8("\xed\xa0\x80"), "\xc3\xad\xc2\xa0\xe2\x82\xac");  // a surrogate neither
+  EXPECT_FALSE(IsValidUtf8("\xc0\xaf"));                  // overlong
+  EXPECT_TRUE(IsValidUtf8("\xf0\x9f\x92\xbf"));
+}
+
+TEST(LocalPath, BackslashesAndCase) {
+  TTempFolder folder;
+  folder.Write("Dam/Setup.EXE", "x");
+  folder.Write("dam/setup.exe", "y");  // a second folder differing only in case
+  folder.Write("klok/INSTALL.EXE", "z");
+  folder.Write("spaties /a.txt", "s");
+  const auto root = folder.Path().string();
+  struct {
+    std::string Menu;
+    std::string Local;
+  } cases[] = {
+      {root + "\\klok\\install.exe", root + "/klok/INSTALL.EXE"},
+      {root + "\\Dam\\Setup.EXE", root + "/Dam/Setup.EXE"},    // exact wins
+      {root + "\\dam\\setup.exe", root + "/dam/setup.exe"},
+      {root + "\\DAM\\SETUP.EXE", root + "/Dam/Setup.EXE"},    // else the first in byte order
+      {root + "\\SPATIES \\A.TXT", root + "/spaties /a.txt"},  // blanks are part of the name
+      {root + "\\spaties\\a.txt", root + "/spaties/a.txt"},    // ... and not optional
+      {root + "\\nergens\\x", root + "/nergens/x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Menu);
+    EXPECT_EQ(LocalPath(c.Menu), c.Local);
+  }
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  EXPECT_EQ(LocalPath(".\\KLOK\\install.exe"), "./klok/INSTALL.EXE");
+  EXPECT_EQ(ReadWholeFile(".\\Klok\\Install.exe"), "z");
+  std::filesystem::current_path(cwd);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// Status bar and description pane. Qt's QStatusBar and QTextEdit underneath. GUI thread only.
+
+#include <memory>
+#include <string>
+
+#include "vcl/Controls.h"
+
+// A bar along the bottom of its window; with SimplePanel its whole width is one text field.
+class TStatusBar : public TWinControl {
+ public:
+  explicit TStatusBar(TComponent* AOwner);
+
+  const std::string& SimpleText() const { return FSimpleText; }
+  void SetSimpleText(const std::string& Value);
+  bool SimplePanel = true;
+  // On: the bar shows the hint of the control under the mouse pointer.
+  bool AutoHint = false;
+
+ private:
+  std::string FSimpleText;
+};
+
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+class TRichEdit;
+
+// The lines of a description pane.
+class TRichEditStrings {
+ public:
+  explicit TRichEditStrings(TRichEdit& ARichEdit) : FRichEdit(ARichEdit) {}
+  // Replaces the content with the file. Raises EFOpenError when it cannot be read.
+  void LoadFromFile(const std::string& FileName);
+  // Appends one line.
+  void Add(const std::string& S);
+  void Clear();
+  int Count() const;
+  // The text of line Index, as UTF-8; raises EStringListError past the end.
+  std::string Strings(int Index) const;
+
+ private:
+  TRichEdit& FRichEdit;
+  bool FEmpty = true;  // no line yet: the first Add fills the document's one empty block
+};
+
+class TRichEdit : public TWinControl {
+ public:
+  explicit TRichEdit(TComponent* AOwner);
+
+  TRichEditStrings& Lines() { return FLines; }
+  void Clear() { FLines.Clear(); }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value);
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle Value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  // The whole text, as UTF-8.
+  std::string Text() const;
+
+ protected:
+  void ApplyColor() override;
+
+ private:
+  friend class TRichEditStrings;
+  TRichEditStrings FLines{*this};
+  bool FReadOnly = false;
+  TScrollStyle FScrollBars = TScrollStyle::ssNone;
+  bool FWordWrap = true;
+};

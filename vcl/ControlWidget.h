@@ -1,0 +1,61 @@
+#pragma once
+// The widgets behind controls: they forward Qt's events to their control, through Dispatch.
+// Used inside vcl/ only.
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QWidget>
+
+#include <utility>
+
+#include "vcl/Controls.h"
+#include "vcl/Dispatch.h"
+
+// The control's protected event entry points, for the widgets.
+struct TWidgetEvents {
+  static void Resized(TControl& Control) { Control.SizeMaybeChanged(); }
+  static void Paint(TControl& Control, QPainter& Painter) { Control.PaintWidget(Painter); }
+};
+
+// Ties a widget to its control; the control detaches it when it begins to go, so that no
+// event reaches a control that is half destroyed.
+class TWidgetLink {
+ public:
+  explicit TWidgetLink(TControl& AControl) : FControl(&AControl) {}
+  virtual ~TWidgetLink() = default;
+  TControl* Control() const { return FControl; }
+  void Detach() { FControl = nullptr; }
+
+ protected:
+  TControl* FControl;
+};
+
+template <class QtBase>
+class TControlWidget : public QtBase, public TWidgetLink {
+ public:
+  template <class... Args>
+  explicit TControlWidget(TControl& AControl, Args&&... args)
+      : QtBase(std::forward<Args>(args)...), TWidgetLink(AControl) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* Event) override {
+    QtBase::resizeEvent(Event);
+    if (FControl) Dispatch([this] { TWidgetEvents::Resized(*FControl); });
+  }
+};
+
+// A widget that its control paints whole.
+template <class QtBase>
+class TPaintedWidgetOf : public TControlWidget<QtBase> {
+ public:
+  using TControlWidget<QtBase>::TControlWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!this->FControl) return;
+    QPainter painter(this);
+    Dispatch([&] { TWidgetEvents::Paint(*this->FControl, painter); });
+  }
+};
+using TPaintedWidget = TPaintedWidgetOf<QWidget>;

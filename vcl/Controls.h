@@ -1,0 +1,173 @@
+#pragma once
+// Controls: TControl, TWinControl, TCustomControl, TGraphicControl. Each control is a Qt
+// widget underneath (created by its class, owned by the control); its parent control's widget
+// is its parent widget, so positions are relative to the parent's client area.
+//
+// GUI thread only. Controls are destroyed children first: a windowed control destroys its
+// child controls (taking them from their owner) before its own widget goes.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/Classes.h"
+#include "vcl/Graphics.h"
+
+class QWidget;
+class QPainter;
+class TWinControl;
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = unsigned;
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return FParent; }
+  void SetParent(TWinControl* AParent);
+
+  virtual int Left() const;
+  virtual int Top() const;
+  virtual int Width() const;
+  virtual int Height() const;
+  void SetLeft(int Value) { SetBounds(Value, Top(), Width(), Height()); }
+  void SetTop(int Value) { SetBounds(Left(), Value, Width(), Height()); }
+  void SetWidth(int Value) { SetBounds(Left(), Top(), Value, Height()); }
+  void SetHeight(int Value) { SetBounds(Left(), Top(), Width(), Value); }
+  // Moves and sizes the control in its parent's client coordinates.
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  virtual int ClientWidth() const { return Width(); }
+  virtual int ClientHeight() const { return Height(); }
+
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value);
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value);
+
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool Value);
+
+  // The control's font. A change made through Font() takes effect with FontChanged(),
+  // which also turns ParentFont off; a control whose ParentFont is on follows its parent.
+  TFont& Font() { return FFont; }
+  const TFont& Font() const { return FFont; }
+  void FontChanged();
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+
+  // Shown in the status bar while the pointer is over the control.
+  std::string Hint;
+
+  // Repaints: at the next paint (Invalidate), or before returning (Refresh, Repaint).
+  void Invalidate();
+  void Refresh();
+  void Repaint() { Refresh(); }
+
+  void Loaded() override;
+  bool IsLoaded() const { return FLoaded; }
+
+  QWidget* Widget() const { return FWidget.get(); }
+  // The control behind a widget or one of its inner widgets, or null.
+  static TControl* FromWidget(const QWidget* Widget);
+
+ protected:
+  // Installs the control's widget; once, from the constructor of the concrete class.
+  void SetWidget(std::unique_ptr<QWidget> AWidget);
+  // Applies font and colour to the widget; a class with its own widget look overrides it.
+  virtual void ApplyFont();
+  virtual void ApplyColor();
+  // After every change of the control's size.
+  virtual void Resize() {}
+  // Runs Resize when the widget's size differs from the one last seen.
+  void SizeMaybeChanged();
+  // Draws the control; only for widgets made to be painted by their control.
+  virtual void PaintWidget(QPainter& Painter);
+
+ private:
+  friend class TWinControl;
+  friend struct TWidgetEvents;
+  void UpdateAnchorRules();
+  void ApplyFontToTree();
+
+  std::unique_ptr<QWidget> FWidget;
+  TWinControl* FParent = nullptr;
+  TAlign FAlign = TAlign::alNone;
+  TAnchors FAnchors = akLeft | akTop;
+  int FAnchorRight = 0, FAnchorBottom = 0;  // distances kept by akRight and akBottom
+  bool FVisible = true;
+  TColor FColor = clBtnFace;
+  bool FParentColor = false;
+  TFont FFont;
+  bool FParentFont = true;
+  bool FLoaded = false;
+  int FLastWidth = -1, FLastHeight = -1;
+};
+
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+  ~TWinControl() override;
+
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  TControl* Controls(int Index) const;
+
+  // Position among the tab stops of the parent; -1 for a control that is no tab stop.
+  int TabOrder() const { return FTabOrder; }
+  void SetTabOrder(int Value);
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value);
+  void SetFocus();
+  bool Focused() const;
+
+  // The part of the control that aligned children fill.
+  virtual TRect ClientRect() const;
+  // Lays out the aligned and anchored children for the current client size.
+  void AlignControls();
+
+  void Loaded() override;
+
+ protected:
+  void Resize() override;
+
+ private:
+  friend class TControl;
+  std::vector<TControl*> FControls;  // children, in the order they were parented; not owned
+  int FTabOrder = -1;
+  bool FTabStop = false;
+};
+
+// A windowed control that draws itself on its Canvas in Paint.
+class TCustomControl : public TWinControl {
+ public:
+  explicit TCustomControl(TComponent* AOwner);
+  TCanvas& Canvas() { return FCanvas; }
+
+ protected:
+  virtual void Paint() {}
+  void PaintWidget(QPainter& Painter) override;
+
+ private:
+  TCanvas FCanvas;
+};
+
+// A control without keyboard focus that draws itself on its Canvas in Paint.
+class TGraphicControl : public TControl {
+ public:
+  explicit TGraphicControl(TComponent* AOwner);
+  TCanvas& Canvas() { return FCanvas; }
+
+ protected:
+  virtual void Paint() {}
+  void PaintWidget(QPainter& Painter) override;
+
+ private:
+  TCanvas FCanvas;
+};

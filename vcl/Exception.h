@@ -1,0 +1,25 @@
+#pragma once
+// The class library's exception family: an English message that the exception display shows.
+// Toolkit-free.
+
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::string Message) : FMessage(std::move(Message)) {}
+  const std::string& Message() const noexcept { return FMessage; }
+  const char* what() const noexcept override { return FMessage.c_str(); }
+
+ private:
+  std::string FMessage;
+};
+
+// Raised when a list is read at an index it does not hold.
+class EStringListError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// "List index out of bounds (5)", the message of every index error of a list.
+[[noreturn]] void RaiseListIndexError(long long Index);

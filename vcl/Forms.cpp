@@ -1,0 +1,230 @@
+#include "vcl/Forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "vcl/ControlWidget.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Dispatch.h"
+#include "vcl/QtBridge.h"
+
+TApplication* Application = nullptr;
+
+void HandleException(std::exception_ptr Error) noexcept {
+  if (Application) return Application->HandleException(Error);
+  try {
+    std::rethrow_exception(Error);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "Unknown exception\n");
+  }
+}
+
+namespace {
+
+class TFormWidget : public TControlWidget<QWidget> {
+ public:
+  explicit TFormWidget(TControl& Form) : TControlWidget(Form) {
+    setWindowFlag(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* Event) override {
+    QWidget::closeEvent(Event);
+    if (FControl && Application && Application->MainForm() == FControl)
+      Dispatch([] { Application->Terminate(); });
+  }
+};
+
+// Qt ends the process when it cannot reach a display; say why in words a user can act on.
+void StartupMessages(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+  std::fprintf(stderr, "%s\n", Message.toLocal8Bit().constData());
+  if (Type == QtFatalMsg) {
+    std::fprintf(stderr,
+                 "Lumacrest: er is geen beeldscherm om het menu op te tonen "
+                 "(start het vanaf het bureaublad, of zet DISPLAY).\n");
+    std::_Exit(1);
+  }
+}
+
+int gArgc = 1;
+char gArg0[] = "lumacrest";
+char* gArgv[] = {gArg0, nullptr};
+
+}  // namespace
+
+// ---- TForm ------------------------------------------------------------------------------
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+  SetWidget(std::make_unique<TFormWidget>(*this));
+  SetColor(clBtnFace);
+}
+
+void TForm::SetCaption(const std::string& Value) {
+  FCaption = Value;
+  Widget()->setWindowTitle(ToQString(Value));
+}
+
+int TForm::FrameWidth() const {
+  return std::max(0, Widget()->frameGeometry().width() - Widget()->width());
+}
+int TForm::FrameHeight() const {
+  return std::max(0, Widget()->frameGeometry().height() - Widget()->height());
+}
+
+int TForm::Left() const { return Widget()->frameGeometry().x(); }
+int TForm::Top() const { return Widget()->frameGeometry().y(); }
+int TForm::Width() const { return Widget()->width() + FrameWidth(); }
+int TForm::Height() const { return Widget()->height() + FrameHeight(); }
+int TForm::ClientWidth() const { return Widget()->width(); }
+int TForm::ClientHeight() const { return Widget()->height(); }
+
+void TForm::SetClientWidth(int Value) {
+  Widget()->resize(std::max(0, Value), ClientHeight());
+  SizeMaybeChanged();
+}
+
+void TForm::SetClientHeight(int Value) {
+  Widget()->resize(ClientWidth(), std::max(0, Value));
+  SizeMaybeChanged();
+}
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  Widget()->move(ALeft, ATop);
+  Widget()->resize(std::max(0, AWidth - FrameWidth()), std::max(0, AHeight - FrameHeight()));
+  SizeMaybeChanged();
+}
+
+void TForm::SetConstraints(const TSizeConstraints& Value) {
+  FConstraints = Value;
+  ApplyConstraints();
+}
+
+void TForm::ApplyConstraints() {
+  Widget()->setMinimumSize(std::max(0, FConstraints.MinWidth - FrameWidth()),
+                           std::max(0, FConstraints.MinHeight - FrameHeight()));
+  SizeMaybeChanged();
+}
+
+void TForm::CenterOnScreen() {
+  Widget()->move(std::max(0, (TScreen::Width() - Width()) / 2),
+                 std::max(0, (TScreen::Height() - Height()) / 2));
+}
+
+void TForm::Show() {
+  const bool first = !FShown;
+  FShown = true;
+  // The platform window, made now, tells its frame where the desktop knows it before
+  // mapping, so that outer sizes and the minimum size count it from the start.
+  (void)Widget()->winId();
+  ApplyConstraints();
+  if (OnShow) Dispatch([this] { OnShow(this); });
+  if (first && Position == TPosition::poScreenCenter) CenterOnScreen();
+  Widget()->show();
+  Widget()->activateWindow();
+  // The desktop reports its frame once the window is mapped; the outer minimum counts it.
+  ApplyConstraints();
+  if (first && ActiveControl) ActiveControl->SetFocus();
+}
+
+void TForm::Hide() { Widget()->hide(); }
+
+void TForm::Close() { Widget()->close(); }
+
+void TForm::AfterConstruction() {
+  TWinControl::AfterConstruction();
+  if (OnCreate) Dispatch([this] { OnCreate(this); });
+}
+
+void TForm::BeforeDestruction() {
+  Hide();
+  if (OnDestroy) Dispatch([this] { OnDestroy(this); });
+  TWinControl::BeforeDestruction();
+}
+
+void TForm::Loaded() { TWinControl::Loaded(); }
+
+void TForm::Resize() {
+  TWinControl::Resize();
+  if (IsLoaded() && OnResize) Dispatch([this] { OnResize(this); });
+}
+
+// ---- TApplication -----------------------------------------------------------------------
+
+TApplication::TApplication() : TComponent(nullptr) { Application = this; }
+
+TApplication::~TApplication() {
+  // The forms' widgets must go while the toolkit is still there.
+  DestroyComponents();
+  FQtApplication.reset();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  if (FQtApplication) return;
+  const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
+  FQtApplication = std::make_unique<QApplication>(gArgc, gArgv);
+  qInstallMessageHandler(previous);
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setApplicationName("lumacrest");
+}
+
+void TApplication::SetTitle(const std::string& Value) { FTitle = Value; }
+
+void TApplication::Run() {
+  if (!FMainForm) return;
+  FMainForm->Show();
+  QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  if (FQtApplication)
+    QMetaObject::invokeMethod(FQtApplication.get(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+
+void TApplication::ShowException(const Exception& E) {
+  std::string text = E.Message();
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  ShowDialog(TDialogKind::dkError, text);
+}
+
+void TApplication::HandleException(std::exception_ptr Error) noexcept {
+  try {
+    try {
+      std::rethrow_exception(Error);
+    } catch (const Exception& e) {
+      ShowException(e);
+    } catch (const std::exception& e) {
+      ShowException(Exception(e.what()));
+    } catch (...) {
+      ShowException(Exception("Unknown exception"));
+    }
+  } catch (...) {
+    std::fprintf(stderr, "Lumacrest: an error could not be shown\n");
+  }
+}
+
+bool TApplication::Active() const {
+  return FQtApplication && QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+int TScreen::Width() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().width() : 0;
+}
+
+int TScreen::Height() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().height() : 0;
+}

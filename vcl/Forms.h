@@ -1,0 +1,131 @@
+#pragma once
+// The application object, forms and the screen. Qt's QApplication and top-level QWidget
+// underneath. GUI thread only.
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "vcl/Classes.h"
+#include "vcl/Controls.h"
+#include "vcl/Exception.h"
+
+class QApplication;
+class TForm;
+
+struct TSizeConstraints {
+  int MinWidth = 0;   // outer width, frame included
+  int MinHeight = 0;  // outer height, frame included
+};
+
+enum class TPosition { poDesigned, poScreenCenter };
+
+// A top-level window. Its Left, Top, Width and Height are those of the outer window, frame
+// included (as far as the desktop tells the frame); ClientWidth and ClientHeight are the
+// inside, where the controls are.
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* AOwner);
+
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Value);
+
+  int Left() const override;
+  int Top() const override;
+  int Width() const override;
+  int Height() const override;
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  void SetClientWidth(int Value);
+  void SetClientHeight(int Value);
+  // Sets the outer size; the client area is what the frame leaves of it.
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+  const TSizeConstraints& Constraints() const { return FConstraints; }
+  void SetConstraints(const TSizeConstraints& Value);
+  TPosition Position = TPosition::poDesigned;
+  // The control that holds the keyboard focus when the window is first shown.
+  TWinControl* ActiveControl = nullptr;
+
+  // OnShow runs before the first showing, then the window is placed and becomes visible.
+  void Show();
+  void Hide();
+  // Closes the window; closing the main form ends the application.
+  void Close();
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnResize;
+  TNotifyEvent OnDestroy;
+
+  void AfterConstruction() override;   // OnCreate
+  void BeforeDestruction() override;   // hides the window, then OnDestroy
+  void Loaded() override;
+
+ protected:
+  void Resize() override;
+
+ private:
+  // Frame width and height that the desktop adds around the client area; 0 while unknown.
+  int FrameWidth() const;
+  int FrameHeight() const;
+  void ApplyConstraints();
+  void CenterOnScreen();
+
+  std::string FCaption;
+  TSizeConstraints FConstraints;
+  bool FShown = false;
+};
+
+class TApplication : public TComponent {
+ public:
+  // Makes this the one application object, reachable as Application.
+  TApplication();
+  ~TApplication() override;
+
+  // Starts the toolkit. No command line is read. Without a display it says so and ends the
+  // process (see Initialize in Forms.cpp).
+  void Initialize();
+
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(const std::string& Value);
+
+  // Creates a form owned by the application; the first becomes the main form.
+  template <class T>
+  void CreateForm(T*& Reference) {
+    Reference = Create<T>(this);
+    if (!FMainForm) FMainForm = Reference;
+  }
+  TForm* MainForm() const { return FMainForm; }
+
+  // Shows the main form, then handles events until Terminate or the main form closes.
+  void Run();
+  // Asks the event loop to end; it ends when it reaches the request.
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+  // Handles the events waiting now, then returns.
+  void ProcessMessages();
+
+  // The exception display: a box with the message (a full stop added where the message's
+  // last character sorts after one), the title as caption and the error icon.
+  void ShowException(const Exception& E);
+  // Shows any exception that escaped a handler; the program goes on.
+  void HandleException(std::exception_ptr Error) noexcept;
+
+  // True while one of this application's windows has the user's attention.
+  bool Active() const;
+
+ private:
+  std::unique_ptr<QApplication> FQtApplication;
+  std::string FTitle;
+  TForm* FMainForm = nullptr;
+  bool FTerminated = false;
+};
+
+extern TApplication* Application;
+
+// The desktop's screen.
+struct TScreen {
+  static int Width();
+  static int Height();
+};

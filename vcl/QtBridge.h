@@ -1,0 +1,20 @@
+#pragma once
+// Conversions between the class library's values and Qt's. Used inside vcl/ only.
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+#include "vcl/Graphics.h"
+
+QColor ToQColor(TColor Color);
+QFont ToQFont(const TFont& Font);
+inline QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height()); }
+// Outside text for display: valid UTF-8 as UTF-8, anything else as Windows-1252.
+QString ToQString(std::string_view Bytes);
+// Text from Qt, as UTF-8 bytes.
+std::string FromQString(const QString& Text);

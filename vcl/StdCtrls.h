@@ -1,0 +1,96 @@
+#pragma once
+// Labels and list boxes. A label is a QLabel that draws as the class library's label does;
+// a list box is a QListView over a list of 8-bit texts. GUI thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/Controls.h"
+#include "vcl/StringList.h"
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum class TTextLayout { tlTop, tlCenter, tlBottom };
+
+class TLabel : public TGraphicControl {
+ public:
+  explicit TLabel(TComponent* AOwner);
+
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  TTextLayout Layout() const { return FLayout; }
+  void SetLayout(TTextLayout Value);
+  // On: the label takes the width and height of its text, keeping its left edge.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
+  // On: only the text is drawn, whatever lies behind shows around it.
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool Value);
+  // On: a single '&' is not drawn and underlines the next character; "&&" draws one '&'.
+  bool ShowAccelChar() const { return FShowAccelChar; }
+  void SetShowAccelChar(bool Value);
+
+ protected:
+  void Paint() override;
+  void ApplyFont() override;
+
+ private:
+  void AdjustBounds();
+  int TextFlags() const;
+
+  std::string FCaption;
+  TAlignment FAlignment = TAlignment::taLeftJustify;
+  TTextLayout FLayout = TTextLayout::tlTop;
+  bool FAutoSize = true;
+  bool FTransparent = false;
+  bool FShowAccelChar = true;
+};
+
+class TListBox;
+
+// The items of a list box. Reading an item it does not hold raises EStringListError.
+class TListBoxStrings {
+ public:
+  explicit TListBoxStrings(TListBox& AListBox) : FListBox(AListBox) {}
+  int Count() const;
+  const std::string& Strings(int Index) const;
+  const std::string& operator[](int Index) const { return Strings(Index); }
+  int Add(const std::string& S);
+  void AddStrings(const TStringList& Strings);
+  void Clear();
+
+ private:
+  TListBox& FListBox;
+};
+
+class TListBox : public TWinControl {
+ public:
+  explicit TListBox(TComponent* AOwner);
+  ~TListBox() override;
+
+  TListBoxStrings& Items() { return FItems; }
+  // The selected item, or -1. Setting it selects without raising OnClick.
+  int ItemIndex() const;
+  void SetItemIndex(int Value);
+  void Clear() { FItems.Clear(); }
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int Value);
+
+  // Raised when the user selects an item, with the mouse or the keyboard; also when the user
+  // clicks the item that is already selected. Never for a selection made by the program.
+  TNotifyEvent OnClick;
+
+ protected:
+  void ApplyColor() override;
+
+ private:
+  friend class TListBoxStrings;
+  struct TModel;
+  class TView;
+  std::unique_ptr<TModel> FModel;
+  TListBoxStrings FItems{*this};
+  int FItemHeight = 16;
+  bool FProgrammatic = false;  // a change the program makes raises no click
+};

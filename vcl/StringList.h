@@ -1,0 +1,48 @@
+#pragma once
+// TStringList: an ordered list of 8-bit text lines, optionally kept sorted. Toolkit-free.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vcl/Classes.h"
+
+enum class TDuplicates { dupIgnore, dupAccept, dupError };
+
+class TStringList : public TObject {
+ public:
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // The item at Index; an index the list does not hold raises EStringListError.
+  const std::string& Strings(int Index) const;
+  const std::string& operator[](int Index) const { return Strings(Index); }
+
+  // Appends S, or inserts it in order when Sorted. Returns its index; with Sorted and
+  // dupIgnore, a text equal to one present is dropped and the present one's index returned.
+  int Add(std::string S);
+  void Delete(int Index);
+  void Clear() { FItems.clear(); }
+  // Removes every item for which Blank is true, keeping the order of the rest.
+  void DeleteIf(const std::function<bool(const std::string&)>& Blank);
+
+  // Replaces the content with the lines of Text: a line ends at CR LF, CR or LF; a NUL ends
+  // the text; a last line without a line end counts, and a final line end adds no line.
+  void SetText(std::string_view Text);
+  // SetText with the whole file. Raises EFOpenError when the file cannot be opened or read.
+  void LoadFromFile(const std::string& FileName);
+
+  bool Sorted() const { return FSorted; }
+  void SetSorted(bool Value);
+  TDuplicates Duplicates = TDuplicates::dupAccept;
+  // Sorting and equality; AnsiCompareText (without regard to case) unless set.
+  std::function<int(std::string_view, std::string_view)> CompareStrings;
+
+  auto begin() const { return FItems.begin(); }
+  auto end() const { return FItems.end(); }
+
+ private:
+  int Compare(std::string_view A, std::string_view B) const;
+
+  std::vector<std::string> FItems;
+  bool FSorted = false;
+};

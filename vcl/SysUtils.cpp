@@ -1,0 +1,29 @@
+#include "vcl/SysUtils.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "vcl/Exception.h"
+
+void RaiseListIndexError(long long Index) {
+  throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
+}
+
+int Pos(std::string_view Substr, std::string_view S) {
+  if (Substr.empty() || S.empty()) return 0;
+  const auto at = S.find(Substr);
+  if (at == std::string_view::npos || at >= static_cast<std::size_t>(INT_MAX)) return 0;
+  return static_cast<int>(at) + 1;
+}
+
+std::string Copy(std::string_view S, long long Index, long long Count) {
+  if (Index < 1 || Count <= 0 || static_cast<unsigned long long>(Index) > S.size()) return {};
+  return std::string(S.substr(static_cast<std::size_t>(Index - 1), static_cast<std::size_t>(Count)));
+}
+
+std::string Trim(std::string_view S) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  const auto first = std::find_if_not(S.begin(), S.end(), blank);
+  const auto last = std::find_if_not(S.rbegin(), S.rend(), blank).base();
+  return first < last ? std::string(first, last) : std::string();
+}

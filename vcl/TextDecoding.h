@@ -1,0 +1,12 @@
+#pragma once
+// How 8-bit text from outside (menu file, descriptions) is read as characters: valid UTF-8
+// as UTF-8, anything else as Windows-1252, the code page the CDs were written in.
+// Toolkit-free.
+
+#include <string>
+#include <string_view>
+
+bool IsValidUtf8(std::string_view Bytes);
+std::u32string DecodeText(std::string_view Bytes);
+// DecodeText, written back as UTF-8.
+std::string ToUtf8(std::string_view Bytes);

@@ -1,0 +1,6 @@
+#include "winapi/Windows.h"
+
+HINSTANCE HInstance() {
+  static char module;
+  return &module;
+}
