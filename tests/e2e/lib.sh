@@ -1,0 +1,85 @@
+# Helpers for end-to-end tests, sourced by each *.test.sh: a private X server, a private
+# sound server with a null sink, waiting for windows, pixel checks. Everything started here
+# is stopped when the test's shell exits.
+
+_cleanup=()
+_on_exit() {
+  local i
+  for ((i = ${#_cleanup[@]} - 1; i >= 0; i--)); do eval "${_cleanup[i]}" || true; done
+}
+trap _on_exit EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# A private Xvfb on a free display number; DISPLAY points to it.
+start_x() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+  local pid=$!
+  _cleanup+=("kill $pid; wait $pid 2>/dev/null")
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.05
+  done
+  [ -e "/tmp/.X11-unix/X$n" ] || fail "Xvfb did not start"
+  export DISPLAY=":$n"
+}
+
+# A private PulseAudio server with one null sink named ci; SDL plays into it.
+# PULSE_DIR holds its socket; record with: parec -d ci.monitor --raw
+start_pulse() {
+  PULSE_DIR=$(mktemp -d)
+  _cleanup+=("rm -rf '$PULSE_DIR'")
+  mkdir -p "$PULSE_DIR/home" "$PULSE_DIR/runtime"
+  HOME="$PULSE_DIR/home" XDG_RUNTIME_DIR="$PULSE_DIR/runtime" \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+    -L "module-null-sink sink_name=ci rate=22050 channels=1 format=s16le norewinds=1" \
+    -L "module-native-protocol-unix socket=$PULSE_DIR/native auth-anonymous=1" \
+    >"$PULSE_DIR/log" 2>&1 &
+  local pid=$!
+  _cleanup+=("kill $pid; wait $pid 2>/dev/null")
+  export PULSE_SERVER="unix:$PULSE_DIR/native" PULSE_SINK=ci SDL_AUDIODRIVER=pulseaudio
+  for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  fail "pulseaudio did not start: $(cat "$PULSE_DIR/log")"
+}
+
+# Prints the id of the first visible window whose name is exactly $1, waiting up to $2 s.
+wait_for_window() {
+  local name=$1 seconds=${2:-20} id
+  for _ in $(seq $((seconds * 10))); do
+    id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -1) || true
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no window named '$name' within ${seconds}s"
+}
+
+# The colour of one pixel of a screenshot, as srgb(r,g,b).
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info: 2>/dev/null; }
+
+# A copy of the sample CD in a fresh folder; prints the folder.
+copy_demo_cd() {
+  local dir
+  dir=$(mktemp -d)
+  _cleanup+=("rm -rf '$dir'")
+  cp -r "$LUMACREST_SOURCE/examples/demo-cd/." "$dir/"
+  echo "$dir"
+}
+
+# Where tests keep their screenshots.
+shots_dir() {
+  mkdir -p "$LUMACREST_BUILD/e2e"
+  echo "$LUMACREST_BUILD/e2e"
+}
