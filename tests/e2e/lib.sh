@@ -14,21 +14,21 @@ fail() {
   exit 1
 }
 
-# A private Xvfb on a free display number; DISPLAY points to it.
+# A private Xvfb on a display number that the server picks itself (so that tests running side
+# by side never share one); DISPLAY points to it.
 start_x() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
-  Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+  local fd_file
+  fd_file=$(mktemp)
+  _cleanup+=("rm -f '$fd_file'")
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
   local pid=$!
   _cleanup+=("kill $pid; wait $pid 2>/dev/null")
-  for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
+  for _ in $(seq 200); do
+    [ -s "$fd_file" ] && break
     sleep 0.05
   done
-  [ -e "/tmp/.X11-unix/X$n" ] || fail "Xvfb did not start"
-  export DISPLAY=":$n"
+  [ -s "$fd_file" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -1 "$fd_file" | tr -d '[:space:]')"
 }
 
 # A private PulseAudio server with one null sink named ci; SDL plays into it.
