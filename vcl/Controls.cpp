@@ -1,9 +1,11 @@
 #include "vcl/Controls.h"
 
+#include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "vcl/ControlWidget.h"
 #include "vcl/Exception.h"
@@ -152,6 +154,46 @@ void TControl::ApplyColor() { FWidget->update(); }
 
 void TControl::PaintWidget(QPainter&) {}
 
+void TControl::SetControlStyle(TControlStyle Value) {
+  FControlStyle = Value;
+  // Qt then paints nothing of the parent beneath the control.
+  FWidget->setAttribute(Qt::WA_OpaquePaintEvent, (Value & csOpaque) != 0);
+}
+
+void TControl::Dispatch(TMessage&) {}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseInput(TMouseAction Action, TMouseButton Button, TShiftState Shift, int X,
+                          int Y) {
+  auto* windowed = dynamic_cast<TWinControl*>(this);
+  const bool captures =
+      windowed && (FControlStyle & csCaptureMouse) && Button == TMouseButton::mbLeft;
+  switch (Action) {
+    case TMouseAction::Down:
+      if (captures) Mouse->SetCapture(windowed->Handle());
+      MouseDown(Button, Shift, X, Y);
+      break;
+    case TMouseAction::Move:
+      MouseMove(Shift, X, Y);
+      break;
+    case TMouseAction::Up:
+      if (captures && Mouse->Capture() == windowed->Handle()) Mouse->SetCapture(nullptr);
+      MouseUp(Button, Shift, X, Y);
+      break;
+  }
+}
+
 void TControl::Invalidate() { FWidget->update(); }
 
 void TControl::Refresh() { FWidget->repaint(); }
@@ -161,9 +203,131 @@ void TControl::Loaded() {
   UpdateAnchorRules();
 }
 
+// ---- Mouse input and capture ------------------------------------------------------------
+
+namespace {
+
+std::unordered_map<HWND, TWinControl*>& Handles() {
+  static std::unordered_map<HWND, TWinControl*> handles;
+  return handles;
+}
+std::uintptr_t gLastHandle = 0;
+TWinControl* gCaptureControl = nullptr;
+
+TShiftState ShiftOf(const QMouseEvent& Event) {
+  TShiftState shift = 0;
+  const Qt::KeyboardModifiers keys = Event.modifiers();
+  if (keys & Qt::ShiftModifier) shift |= ssShift;
+  if (keys & Qt::AltModifier) shift |= ssAlt;
+  if (keys & Qt::ControlModifier) shift |= ssCtrl;
+  const Qt::MouseButtons buttons = Event.buttons();
+  if (buttons & Qt::LeftButton) shift |= ssLeft;
+  if (buttons & Qt::RightButton) shift |= ssRight;
+  if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+  if (Event.type() == QEvent::MouseButtonDblClick) shift |= ssDouble;
+  return shift;
+}
+
+}  // namespace
+
+TMouse* Mouse = [] {
+  static TMouse mouse;
+  return &mouse;
+}();
+
+HWND TMouse::Capture() const { return gCaptureControl ? gCaptureControl->Handle() : nullptr; }
+
+void TMouse::SetCapture(HWND Value) {
+  TWinControl* control = FindControl(Value);
+  if (control == gCaptureControl) return;
+  if (gCaptureControl) gCaptureControl->Widget()->releaseMouse();
+  gCaptureControl = control;
+  // Qt's grab brings the moves from outside the window too; it takes visible widgets only,
+  // and the offscreen platform has no pointer to grab (it says so at every try).
+  if (control && control->Widget()->isVisible() &&
+      QGuiApplication::platformName() != QLatin1String("offscreen"))
+    control->Widget()->grabMouse();
+}
+
+TWinControl* FindControl(HWND Handle) {
+  if (!Handle) return nullptr;
+  const auto it = Handles().find(Handle);
+  return it == Handles().end() ? nullptr : it->second;
+}
+
+void TWidgetEvents::Mouse(QWidget& Receiver, const QMouseEvent& Event) {
+  TControl::TMouseAction action;
+  switch (Event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      action = TControl::TMouseAction::Down;
+      break;
+    case QEvent::MouseButtonRelease:
+      action = TControl::TMouseAction::Up;
+      break;
+    case QEvent::MouseMove:
+      action = TControl::TMouseAction::Move;
+      break;
+    default:
+      return;
+  }
+  TMouseButton button = TMouseButton::mbLeft;
+  if (action != TControl::TMouseAction::Move) {
+    switch (Event.button()) {
+      case Qt::LeftButton: button = TMouseButton::mbLeft; break;
+      case Qt::RightButton: button = TMouseButton::mbRight; break;
+      case Qt::MiddleButton: button = TMouseButton::mbMiddle; break;
+      default: return;  // the system knows no other buttons
+    }
+  }
+  // Qt keeps sending to the widget a button went down on; the system sends to the capture's
+  // holder, else to the window under the pointer.
+  const QPoint global = Event.globalPosition().toPoint();
+  TControl* target = gCaptureControl;
+  if (!target) {
+    QWidget* window = Receiver.window();
+    const QPoint inWindow = window->mapFromGlobal(global);
+    if (!window->rect().contains(inWindow)) return;
+    QWidget* under = window->childAt(inWindow);
+    target = TControl::FromWidget(under ? under : window);
+    if (!target) return;
+  }
+  const QPoint local = target->Widget()->mapFromGlobal(global);
+  target->MouseInput(action, button, ShiftOf(Event), local.x(), local.y());
+}
+
 // ---- TWinControl ------------------------------------------------------------------------
 
+HWND TWinControl::Handle() {
+  if (!FHandle) {
+    FHandle = reinterpret_cast<HWND>(++gLastHandle);
+    Handles()[FHandle] = this;
+  }
+  return FHandle;
+}
+
+void TWinControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_ERASEBKGND:
+      WMEraseBkgnd(static_cast<TWMEraseBkgnd&>(Message));
+      break;
+    default:
+      TControl::Dispatch(Message);
+  }
+}
+
+void TWinControl::WMEraseBkgnd(TWMEraseBkgnd& Message) {
+  if (Message.Canvas) {
+    Message.Canvas->Brush.Color = Color();
+    Message.Canvas->Brush.Style = TBrushStyle::bsSolid;
+    Message.Canvas->FillRect(Rect(0, 0, Width(), Height()));
+  }
+  Message.Result = 1;
+}
+
 TWinControl::~TWinControl() {
+  if (gCaptureControl == this) Mouse->SetCapture(nullptr);
+  if (FHandle) Handles().erase(FHandle);
   // Children go before this control's widget, which would otherwise delete theirs.
   while (!FControls.empty()) {
     TControl* child = FControls.back();
@@ -266,6 +430,9 @@ void TCustomControl::PaintWidget(QPainter& Painter) {
   FCanvas.SetPainter(&Painter);
   FCanvas.Font.Assign(Font());
   try {
+    TWMEraseBkgnd erase;
+    erase.Canvas = &FCanvas;
+    Dispatch(erase);
     Paint();
   } catch (...) {
     FCanvas.SetPainter(nullptr);

@@ -126,7 +126,7 @@ void TForm::Show() {
   // mapping, so that outer sizes and the minimum size count it from the start.
   (void)Widget()->winId();
   ApplyConstraints();
-  if (OnShow) Dispatch([this] { OnShow(this); });
+  if (OnShow) ::Dispatch([this] { OnShow(this); });
   if (first && Position == TPosition::poScreenCenter) CenterOnScreen();
   Widget()->show();
   Widget()->activateWindow();
@@ -141,12 +141,12 @@ void TForm::Close() { Widget()->close(); }
 
 void TForm::AfterConstruction() {
   TWinControl::AfterConstruction();
-  if (OnCreate) Dispatch([this] { OnCreate(this); });
+  if (OnCreate) ::Dispatch([this] { OnCreate(this); });
 }
 
 void TForm::BeforeDestruction() {
   Hide();
-  if (OnDestroy) Dispatch([this] { OnDestroy(this); });
+  if (OnDestroy) ::Dispatch([this] { OnDestroy(this); });
   TWinControl::BeforeDestruction();
 }
 
@@ -154,7 +154,7 @@ void TForm::Loaded() { TWinControl::Loaded(); }
 
 void TForm::Resize() {
   TWinControl::Resize();
-  if (IsLoaded() && OnResize) Dispatch([this] { OnResize(this); });
+  if (IsLoaded() && OnResize) ::Dispatch([this] { OnResize(this); });
 }
 
 // ---- TApplication -----------------------------------------------------------------------
@@ -216,6 +216,7 @@ void TApplication::HandleException(std::exception_ptr Error) noexcept {
 }
 
 bool TApplication::Active() const {
+  if (FActiveHook) return FActiveHook();
   return FQtApplication && QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 

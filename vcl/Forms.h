@@ -3,6 +3,7 @@
 // underneath. GUI thread only.
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -114,8 +115,11 @@ class TApplication : public TComponent {
 
   // True while one of this application's windows has the user's attention.
   bool Active() const;
+  // Answers Active in the desktop's place, for tests; an empty hook asks the desktop again.
+  void SetActiveHook(std::function<bool()> Hook) { FActiveHook = std::move(Hook); }
 
  private:
+  std::function<bool()> FActiveHook;
   std::unique_ptr<QApplication> FQtApplication;
   std::string FTitle;
   TForm* FMainForm = nullptr;
