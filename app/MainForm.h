@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "sound/WaveQueuePlayer.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -27,6 +28,7 @@ class TfMain : public TForm {
   TPanel* pTekst = nullptr;
   TLabel* lTekst = nullptr;
   TPanel* hvInstall = nullptr;
+  TWaveQueuePlayer* WaveQueuePlayer = nullptr;
   TPanel* hvEmail = nullptr;
   TPanel* hvHome = nullptr;
 

@@ -150,6 +150,11 @@ void LoadMainFormDefinition(TfMain& Form) {
 
   Form.ActiveControl = Form.lbSoort;
 
+  // WaveQueuePlayer, no parent (its design-view place, 56, 376, means nothing at run time);
+  // its worker starts now.
+  Form.WaveQueuePlayer = Create<TWaveQueuePlayer>(&Form);
+  Form.WaveQueuePlayer->Name = "WaveQueuePlayer";
+
   // Loading has ended: from here on alignment and anchors act.
   for (int i = 0; i < Form.ComponentCount(); ++i) Form.Components(i)->Loaded();
   Form.Loaded();

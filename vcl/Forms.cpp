@@ -13,6 +13,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
 #include "vcl/QtBridge.h"
+#include "vcl/Thread.h"
 
 TApplication* Application = nullptr;
 
@@ -164,6 +165,10 @@ TApplication::TApplication() : TComponent(nullptr) { Application = this; }
 TApplication::~TApplication() {
   // The forms' widgets must go while the toolkit is still there.
   DestroyComponents();
+  // A worker that asks for the GUI thread from now on waits for good; the process ends
+  // without it.
+  SetWakeMainThread(nullptr);
+  SetApplicationHandleException(nullptr);
   FQtApplication.reset();
   if (Application == this) Application = nullptr;
 }
@@ -175,6 +180,12 @@ void TApplication::Initialize() {
   qInstallMessageHandler(previous);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName("lumacrest");
+  // Workers' synchronised calls run on the GUI thread as queued events of the loop.
+  QCoreApplication* qt = FQtApplication.get();
+  SetWakeMainThread([qt] {
+    QMetaObject::invokeMethod(qt, [] { CheckSynchronize(); }, Qt::QueuedConnection);
+  });
+  SetApplicationHandleException([this](std::exception_ptr Error) { HandleException(Error); });
 }
 
 void TApplication::SetTitle(const std::string& Value) { FTitle = Value; }
