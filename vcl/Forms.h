@@ -118,12 +118,23 @@ class TApplication : public TComponent {
   // Answers Active in the desktop's place, for tests; an empty hook asks the desktop again.
   void SetActiveHook(std::function<bool()> Hook) { FActiveHook = std::move(Hook); }
 
+  // The hint of the control under the mouse pointer, brought up to date whenever the
+  // application falls idle: the first non-empty Hint from that control up through its parents,
+  // or empty. A change goes to OnHint, or when none is set to the status bars with AutoHint.
+  // A hint "short|long" shows its long part.
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value);
+  TNotifyEvent OnHint;
+  // Finds the hint for the control under the pointer now; the idle handler calls it.
+  void HintMouseIdle();
+
  private:
   std::function<bool()> FActiveHook;
   std::unique_ptr<QApplication> FQtApplication;
   std::string FTitle;
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
+  std::string FHint;
 };
 
 extern TApplication* Application;
