@@ -20,6 +20,9 @@ struct TWidgetEvents {
   // Hands a mouse event that Qt gave Receiver to the control that the system would give it
   // to: the capture's holder, else the control under the pointer in Receiver's window.
   static void Mouse(QWidget& Receiver, const QMouseEvent& Event);
+  // A move at Global, as the system sends one when the capture is given up.
+  static void Move(QWidget* Window, QPoint Global, Qt::MouseButtons Buttons,
+                   Qt::KeyboardModifiers Keys);
 };
 
 // Ties a widget to its control; the control detaches it when it begins to go, so that no

@@ -1,6 +1,7 @@
 #include "vcl/Controls.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPalette>
 #include <QWidget>
 
@@ -8,6 +9,7 @@
 #include <unordered_map>
 
 #include "vcl/ControlWidget.h"
+#include "vcl/Dispatch.h"
 #include "vcl/Exception.h"
 #include "vcl/QtBridge.h"
 
@@ -213,19 +215,48 @@ std::unordered_map<HWND, TWinControl*>& Handles() {
 }
 std::uintptr_t gLastHandle = 0;
 TWinControl* gCaptureControl = nullptr;
+// Where the pointer was at the last mouse event, and in which window.
+QPointer<QWidget> gLastWindow;
+QPoint gLastGlobal;
+Qt::MouseButtons gLastButtons;
+Qt::KeyboardModifiers gLastKeys;
+bool gMovePosted = false;
 
-TShiftState ShiftOf(const QMouseEvent& Event) {
+TShiftState ShiftOf(Qt::KeyboardModifiers Keys, Qt::MouseButtons Buttons, bool Double) {
   TShiftState shift = 0;
-  const Qt::KeyboardModifiers keys = Event.modifiers();
-  if (keys & Qt::ShiftModifier) shift |= ssShift;
-  if (keys & Qt::AltModifier) shift |= ssAlt;
-  if (keys & Qt::ControlModifier) shift |= ssCtrl;
-  const Qt::MouseButtons buttons = Event.buttons();
-  if (buttons & Qt::LeftButton) shift |= ssLeft;
-  if (buttons & Qt::RightButton) shift |= ssRight;
-  if (buttons & Qt::MiddleButton) shift |= ssMiddle;
-  if (Event.type() == QEvent::MouseButtonDblClick) shift |= ssDouble;
+  if (Keys & Qt::ShiftModifier) shift |= ssShift;
+  if (Keys & Qt::AltModifier) shift |= ssAlt;
+  if (Keys & Qt::ControlModifier) shift |= ssCtrl;
+  if (Buttons & Qt::LeftButton) shift |= ssLeft;
+  if (Buttons & Qt::RightButton) shift |= ssRight;
+  if (Buttons & Qt::MiddleButton) shift |= ssMiddle;
+  if (Double) shift |= ssDouble;
   return shift;
+}
+
+// The control the system gives mouse input to: the capture's holder, else the one under the
+// pointer in Window; null when the pointer is outside Window.
+TControl* MouseTarget(QWidget* Window, QPoint Global) {
+  if (gCaptureControl) return gCaptureControl;
+  if (!Window) return nullptr;
+  const QPoint inWindow = Window->mapFromGlobal(Global);
+  if (!Window->rect().contains(inWindow)) return nullptr;
+  QWidget* under = Window->childAt(inWindow);
+  return TControl::FromWidget(under ? under : Window);
+}
+
+// When the capture is given up, the system sends a move to whoever gets the input now, so
+// that a control under a pointer that has not moved still learns that it is there.
+void PostMoveAfterCapture() {
+  if (gMovePosted || !QCoreApplication::instance()) return;
+  gMovePosted = true;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [] {
+        gMovePosted = false;
+        ::Dispatch([] { TWidgetEvents::Move(gLastWindow, gLastGlobal, gLastButtons, gLastKeys); });
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -240,13 +271,15 @@ HWND TMouse::Capture() const { return gCaptureControl ? gCaptureControl->Handle(
 void TMouse::SetCapture(HWND Value) {
   TWinControl* control = FindControl(Value);
   if (control == gCaptureControl) return;
-  if (gCaptureControl) gCaptureControl->Widget()->releaseMouse();
+  TWinControl* previous = gCaptureControl;
+  if (previous) previous->Widget()->releaseMouse();
   gCaptureControl = control;
   // Qt's grab brings the moves from outside the window too; it takes visible widgets only,
   // and the offscreen platform has no pointer to grab (it says so at every try).
   if (control && control->Widget()->isVisible() &&
       QGuiApplication::platformName() != QLatin1String("offscreen"))
     control->Widget()->grabMouse();
+  if (previous) PostMoveAfterCapture();
 }
 
 TWinControl* FindControl(HWND Handle) {
@@ -280,20 +313,28 @@ void TWidgetEvents::Mouse(QWidget& Receiver, const QMouseEvent& Event) {
       default: return;  // the system knows no other buttons
     }
   }
+  gLastWindow = Receiver.window();
+  gLastGlobal = Event.globalPosition().toPoint();
+  gLastButtons = Event.buttons();
+  gLastKeys = Event.modifiers();
   // Qt keeps sending to the widget a button went down on; the system sends to the capture's
   // holder, else to the window under the pointer.
-  const QPoint global = Event.globalPosition().toPoint();
-  TControl* target = gCaptureControl;
-  if (!target) {
-    QWidget* window = Receiver.window();
-    const QPoint inWindow = window->mapFromGlobal(global);
-    if (!window->rect().contains(inWindow)) return;
-    QWidget* under = window->childAt(inWindow);
-    target = TControl::FromWidget(under ? under : window);
-    if (!target) return;
-  }
-  const QPoint local = target->Widget()->mapFromGlobal(global);
-  target->MouseInput(action, button, ShiftOf(Event), local.x(), local.y());
+  TControl* target = MouseTarget(Receiver.window(), gLastGlobal);
+  if (!target) return;
+  const QPoint local = target->Widget()->mapFromGlobal(gLastGlobal);
+  target->MouseInput(action, button,
+                     ShiftOf(Event.modifiers(), Event.buttons(),
+                             Event.type() == QEvent::MouseButtonDblClick),
+                     local.x(), local.y());
+}
+
+void TWidgetEvents::Move(QWidget* Window, QPoint Global, Qt::MouseButtons Buttons,
+                         Qt::KeyboardModifiers Keys) {
+  TControl* target = MouseTarget(Window, Global);
+  if (!target) return;
+  const QPoint local = target->Widget()->mapFromGlobal(Global);
+  target->MouseInput(TControl::TMouseAction::Move, TMouseButton::mbLeft,
+                     ShiftOf(Keys, Buttons, false), local.x(), local.y());
 }
 
 // ---- TWinControl ------------------------------------------------------------------------
