@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
@@ -130,6 +131,7 @@ void TForm::Show() {
   // mapping, so that outer sizes and the minimum size count it from the start.
   (void)Widget()->winId();
   ApplyConstraints();
+  if (const QImage* icon = FIcon->Image()) Widget()->setWindowIcon(QPixmap::fromImage(*icon));
   if (OnShow) ::Dispatch([this] { OnShow(this); });
   if (first && Position == TPosition::poScreenCenter) CenterOnScreen();
   Widget()->show();

@@ -47,6 +47,8 @@ class TForm : public TWinControl {
   TPosition Position = TPosition::poDesigned;
   // The control that holds the keyboard focus when the window is first shown.
   TWinControl* ActiveControl = nullptr;
+  // The window's own icon, which the desktop shows from the next Show on.
+  TIcon* Icon() const { return FIcon.get(); }
 
   // OnShow runs before the first showing, then the window is placed and becomes visible.
   void Show();
@@ -74,6 +76,7 @@ class TForm : public TWinControl {
   void CenterOnScreen();
 
   std::string FCaption;
+  TOwned<TIcon> FIcon = New<TIcon>();
   TSizeConstraints FConstraints;
   bool FShown = false;
 };
