@@ -274,11 +274,9 @@ void TMouse::SetCapture(HWND Value) {
   TWinControl* previous = gCaptureControl;
   if (previous) previous->Widget()->releaseMouse();
   gCaptureControl = control;
-  // Qt's grab brings the moves from outside the window too; it takes visible widgets only,
-  // and the offscreen platform has no pointer to grab (it says so at every try).
-  if (control && control->Widget()->isVisible() &&
-      QGuiApplication::platformName() != QLatin1String("offscreen"))
-    control->Widget()->grabMouse();
+  // Qt's grab sends the moves over other widgets and, where the platform grabs the pointer,
+  // from outside the window too. It takes visible widgets only.
+  if (control && control->Widget()->isVisible()) control->Widget()->grabMouse();
   if (previous) PostMoveAfterCapture();
 }
 
