@@ -69,6 +69,7 @@ int TControl::Width() const { return FWidget->width(); }
 int TControl::Height() const { return FWidget->height(); }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (ALeft == Left() && ATop == Top() && AWidth == Width() && AHeight == Height()) return;
   FWidget->setGeometry(ALeft, ATop, std::max(0, AWidth), std::max(0, AHeight));
   UpdateAnchorRules();
   SizeMaybeChanged();

@@ -161,6 +161,13 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Canvas, const TRect& So
     own = source->copy();
     source = &own;
   }
+  if (FPainter) {  // a control's paint: one block copy, the painter's mode put back after it
+    const QPainter::CompositionMode mode = FPainter->compositionMode();
+    FPainter->setCompositionMode(QPainter::CompositionMode_Source);
+    FPainter->drawImage(ToQRect(Dest), *source, ToQRect(Source));
+    FPainter->setCompositionMode(mode);
+    return;
+  }
   TDrawing drawing(*this);
   if (!drawing) return;
   drawing->setCompositionMode(QPainter::CompositionMode_Source);
