@@ -29,7 +29,7 @@ void Set32(std::string& S, std::size_t At, std::uint32_t V) {
 
 // A device-independent bitmap: Pixels are palette indices (BitCount <= 8) or 0xRRGGBB,
 // row by row from the top; a negative Height stores the rows top-down.
-struct TDibSpec {
+struct TDibLayout {
   int Width = 0;
   int Height = 0;
   int BitCount = 24;
@@ -38,7 +38,7 @@ struct TDibSpec {
   std::uint32_t HeaderSize = 40;
 };
 
-std::string InfoHeader(const TDibSpec& D, int StoredHeight) {
+std::string InfoHeader(const TDibLayout& D, int StoredHeight) {
   std::string s;
   Put32(s, D.HeaderSize);
   Put32(s, static_cast<std::uint32_t>(D.Width));
@@ -56,7 +56,7 @@ std::string InfoHeader(const TDibSpec& D, int StoredHeight) {
   return s;
 }
 
-std::string PixelRows(const TDibSpec& D) {
+std::string PixelRows(const TDibLayout& D) {
   const int rows = D.Height < 0 ? -D.Height : D.Height;
   const int stride = (D.Width * D.BitCount + 31) / 32 * 4;
   std::string out;
@@ -79,7 +79,7 @@ std::string PixelRows(const TDibSpec& D) {
   return out;
 }
 
-std::string Bmp(const TDibSpec& D) {
+std::string Bmp(const TDibLayout& D) {
   const std::string info = InfoHeader(D, D.Height);
   const std::string rows = PixelRows(D);
   std::string s = "BM";
@@ -90,9 +90,9 @@ std::string Bmp(const TDibSpec& D) {
 }
 
 // An icon of one image; Mask holds 1 for each transparent pixel, top row first.
-std::string Ico(const TDibSpec& D, const std::vector<int>& Mask) {
+std::string Ico(const TDibLayout& D, const std::vector<int>& Mask) {
   std::string image = InfoHeader(D, 2 * D.Height) + PixelRows(D);
-  TDibSpec mask{D.Width, D.Height, 1, {}, {}, 40};
+  TDibLayout mask{D.Width, D.Height, 1, {}, {}, 40};
   for (int m : Mask) mask.Pixels.push_back(static_cast<std::uint32_t>(m));
   image += PixelRows(mask);
   std::string s;
@@ -121,7 +121,7 @@ TEST(BmpReader, ReadsEveryDepthAndRowOrder) {
                                                 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
   struct {
     const char* Name;
-    TDibSpec Dib;
+    TDibLayout Dib;
     std::vector<std::uint32_t> Expected;  // 0xAARRGGBB, top row first
   } cases[] = {
       {"24 bits, odd width padded, bottom-up",
@@ -198,7 +198,7 @@ TEST(BmpReader, DamagedFilesRaiseAndNeverReadPastTheEnd) {
 }
 
 TEST(IcoReader, KeepsTheMaskAsTransparency) {
-  const TDibSpec dib{3, 2, 8, {0xFF0000, 0x00FF00}, {0, 1, 0, 1, 1, 0}};
+  const TDibLayout dib{3, 2, 8, {0xFF0000, 0x00FF00}, {0, 1, 0, 1, 1, 0}};
   const TPixels pixels = ReadIcoFile(Ico(dib, {1, 0, 0, 0, 0, 1}));
   ASSERT_EQ(pixels.Width, 3);
   ASSERT_EQ(pixels.Height, 2);
