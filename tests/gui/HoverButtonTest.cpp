@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -382,15 +383,16 @@ TEST_F(HoverButtonTest, PictureSettersTakeBitmapsOnly) {
     const char* Name;
     const TPicture* Value;
   } refused[] = {{"a JPEG", jpeg.get()}, {"an icon", icon.get()}, {"an empty picture", empty.get()}, {"no picture", nullptr}};
-  using TSetter = void (THoverButton::*)(const TPicture*);
-  const TSetter setters[] = {&THoverButton::SetNormalPicture, &THoverButton::SetGlowPicture,
-                             &THoverButton::SetPressedPicture};
-  for (TSetter set : setters)
+  const std::function<void(const TPicture*)> setters[] = {
+      [this](const TPicture* Value) { Button->SetNormalPicture(Value); },
+      [this](const TPicture* Value) { Button->SetGlowPicture(Value); },
+      [this](const TPicture* Value) { Button->SetPressedPicture(Value); }};
+  for (const auto& set : setters)
     for (const auto& r : refused) {
       SCOPED_TRACE(r.Name);
       const TGraphic* before = Button->GetNormalPicture()->Graphic();
       try {
-        (Button->*set)(r.Value);
+        set(r.Value);
         ADD_FAILURE() << "no exception";
       } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "Can only use bitmap graphics");
