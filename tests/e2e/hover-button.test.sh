@@ -13,7 +13,8 @@ shots=$(shots_dir)
 start_x
 start_pulse
 cd "$(copy_demo_cd)"
-parec -d ci.monitor --raw --format=s16le --rate=22050 --channels=1 >"$PWD/heard.raw" &
+parec -d ci.monitor --raw --format=s16le --rate=22050 --channels=1 --latency-msec=20 \
+  >"$PWD/heard.raw" &
 rec=$!
 _cleanup+=("kill $rec 2>/dev/null")
 "$menu" 2>"$PWD/stderr.log" &
@@ -40,23 +41,33 @@ shows() {
   fail "the install button does not show hvinstall_$1.bmp ($differ pixels differ); see $shot"
 }
 
+# Waits until these sounds have been heard, in this order. The player takes the next sound only
+# once it is idle again, a moment after the device has played the last one's end.
+heard() {
+  local sounds=()
+  for name in "$@"; do sounds+=("$res/start_$name.wav"); done
+  for _ in $(seq 100); do
+    "$LUMACREST_BUILD/tests/find_sounds" heard.raw "${sounds[@]}" >/dev/null && { sleep 0.3; return 0; }
+    sleep 0.1
+  done
+  "$LUMACREST_BUILD/tests/find_sounds" heard.raw "${sounds[@]}" || true
+  fail "not heard: $*"
+}
+
 shows normal start
 xdotool mousemove $((left + 120)) $((top + 40))
 shows glow glow
-sleep 0.4  # the glow sound plays; the button queues the next one only on an idle player
+heard glow
 xdotool mousedown 1
 shows pressed pressed
-sleep 0.4
+heard glow press
 xdotool mouseup 1
 shows glow released
-sleep 0.4
+heard glow press unpress
 xdotool mousemove $((left + 120)) $((top - 60))
 shows normal left
-sleep 0.6
+heard glow press unpress unglow
 kill -0 $pid || fail "the menu ended"
-kill $rec
-wait $rec 2>/dev/null || true
-
 "$LUMACREST_BUILD/tests/find_sounds" heard.raw "$res/start_glow.wav" "$res/start_press.wav" \
-  "$res/start_unpress.wav" "$res/start_unglow.wav" || fail "the button sounds were not all heard"
+  "$res/start_unpress.wav" "$res/start_unglow.wav"
 echo "ok: glow, pressed, glow and normal pictures with their four sounds; screenshots in $shots"
