@@ -26,9 +26,15 @@ THoverButton::~THoverButton() {
   FPressedPicture.reset();
 }
 
-void THoverButton::SetNormalPicture(const TPicture* Value) { SetPicture(*FNormalPicture, Value); }
-void THoverButton::SetGlowPicture(const TPicture* Value) { SetPicture(*FGlowPicture, Value); }
-void THoverButton::SetPressedPicture(const TPicture* Value) { SetPicture(*FPressedPicture, Value); }
+void THoverButton::SetNormalPicture(const TPicture* Value) {
+  SetPicture(*FNormalPicture, Value);
+}
+void THoverButton::SetGlowPicture(const TPicture* Value) {
+  SetPicture(*FGlowPicture, Value);
+}
+void THoverButton::SetPressedPicture(const TPicture* Value) {
+  SetPicture(*FPressedPicture, Value);
+}
 
 void THoverButton::SetPicture(TPicture& Picture, const TPicture* Value) {
   if (!Value || !dynamic_cast<const TBitmap*>(Value->Graphic()))
@@ -56,9 +62,12 @@ void THoverButton::SetState(int Value) {
 
 TPicture* THoverButton::PictureOf(int AState) const {
   switch (AState) {
-    case NORMAL: return FNormalPicture.get();
-    case GLOW: return FGlowPicture.get();
-    case PRESSED: return FPressedPicture.get();
+    case NORMAL:
+      return FNormalPicture.get();
+    case GLOW:
+      return FGlowPicture.get();
+    case PRESSED:
+      return FPressedPicture.get();
   }
   return nullptr;
 }
@@ -74,11 +83,15 @@ void THoverButton::Paint() {
 }
 
 void THoverButton::Dispatch(TMessage& Message) {
-  if (Message.Msg == WM_ERASEBKGND) WMEraseBkgnd(static_cast<TWMEraseBkgnd&>(Message));
-  else TCustomControl::Dispatch(Message);
+  if (Message.Msg == WM_ERASEBKGND)
+    WMEraseBkgnd(static_cast<TWMEraseBkgnd&>(Message));
+  else
+    TCustomControl::Dispatch(Message);
 }
 
-void THoverButton::WMEraseBkgnd(TWMEraseBkgnd& Message) { Message.Result = 1; }
+void THoverButton::WMEraseBkgnd(TWMEraseBkgnd& Message) {
+  Message.Result = 1;
+}
 
 void THoverButton::MyMouseMove(TObject*, TShiftState, int X, int Y) {
   if (!Application->Active()) return;

@@ -102,4 +102,6 @@ void TTimeout::RenderClock(TCanvas& Canvas, TColor Background, int W, int H) con
   Canvas.Ellipse(Round(a - a * 0.5), Round(b - b * 0.5), Round(a + a * 0.5), Round(b + b * 0.5));
 }
 
-int TTimeout::Round(double Value) { return static_cast<int>(Value + 0.5); }
+int TTimeout::Round(double Value) {
+  return static_cast<int>(Value + 0.5);
+}

@@ -15,7 +15,8 @@ void Read(Reader reader, std::string_view Bytes) {
     const TPixels pixels = reader(Bytes);
     if (pixels.Width <= 0 || pixels.Height <= 0 ||
         static_cast<std::int64_t>(pixels.Width) * pixels.Height > MAX_PICTURE_PIXELS ||
-        pixels.Argb.size() != static_cast<std::size_t>(pixels.Width) * static_cast<std::size_t>(pixels.Height))
+        pixels.Argb.size() !=
+            static_cast<std::size_t>(pixels.Width) * static_cast<std::size_t>(pixels.Height))
       __builtin_trap();
   } catch (const EInvalidGraphic&) {
   }

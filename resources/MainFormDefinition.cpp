@@ -61,17 +61,20 @@ std::string_view Resource(LPCSTR Type, const char* Name) {
 
 // A picture button; its pictures are resources named after the button and the property. The
 // player it names is the window's last component, so it is filled in after all the others.
-THoverButton* HoverButton(TfMain& Form, const char* Name, int Left, int Top, int Width,
-                          int Height, const char* Hint) {
+THoverButton* HoverButton(TfMain& Form, const char* Name, int Left, int Top, int Width, int Height,
+                          const char* Hint) {
   auto* button = Create<THoverButton>(&Form);
   button->Name = Name;
   button->SetParent(Form.BackgroundPanel);
   button->SetBounds(Left, Top, Width, Height);
   button->Hint = Hint;
   const std::string prefix = button->Name + "_";
-  button->GetNormalPicture()->LoadGraphic<TBitmap>(Resource(RT_RCDATA, (prefix + "NORMALPICTURE").c_str()));
-  button->GetGlowPicture()->LoadGraphic<TBitmap>(Resource(RT_RCDATA, (prefix + "GLOWPICTURE").c_str()));
-  button->GetPressedPicture()->LoadGraphic<TBitmap>(Resource(RT_RCDATA, (prefix + "PRESSEDPICTURE").c_str()));
+  button->GetNormalPicture()->LoadGraphic<TBitmap>(
+      Resource(RT_RCDATA, (prefix + "NORMALPICTURE").c_str()));
+  button->GetGlowPicture()->LoadGraphic<TBitmap>(
+      Resource(RT_RCDATA, (prefix + "GLOWPICTURE").c_str()));
+  button->GetPressedPicture()->LoadGraphic<TBitmap>(
+      Resource(RT_RCDATA, (prefix + "PRESSEDPICTURE").c_str()));
   button->GlowSound = "start_glow";
   button->UnglowSound = "start_unglow";
   button->PressSound = "start_press";

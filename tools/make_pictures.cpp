@@ -1,9 +1,9 @@
 // Writes the window's pictures and the program's icon into a folder:
 //   backgroundpanel.jpg                      214 x 171 baseline JPEG, grey paper, tiles seamlessly
-//   hvinstall_{normal,glow,pressed}.bmp      253 x 82, 24 bits: "Installeer" in red, rainbow, yellow
-//   hvemail_normal.bmp                       32 x 32, 8 bits: an open envelope, letter and pencil
-//   hvemail_glow.bmp                         32 x 31, 4 bits: a letter above a mailbox with a flag
-//   hvemail_pressed.bmp                      32 x 32, 8 bits: an in-tray holding letters
+//   hvinstall_{normal,glow,pressed}.bmp      253 x 82, 24 bits: "Installeer" in red, rainbow,
+//   yellow hvemail_normal.bmp                       32 x 32, 8 bits: an open envelope, letter and
+//   pencil hvemail_glow.bmp                         32 x 31, 4 bits: a letter above a mailbox with
+//   a flag hvemail_pressed.bmp                      32 x 32, 8 bits: an in-tray holding letters
 //   hvhome_normal.bmp                        33 x 33, 8 bits: a globe
 //   hvhome_glow.bmp                          32 x 32, 8 bits: a globe with a waving flag
 //   hvhome_pressed.bmp                       33 x 30, 8 bits: a globe with "WWW" across it
@@ -38,7 +38,8 @@ namespace {
 
 // A hash of a lattice point to 0..1.
 double Hash(int X, int Y, std::uint32_t Seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(X) * 374761393u + static_cast<std::uint32_t>(Y) * 668265263u + Seed * 2246822519u;
+  std::uint32_t h = static_cast<std::uint32_t>(X) * 374761393u +
+                    static_cast<std::uint32_t>(Y) * 668265263u + Seed * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   h ^= h >> 16;
   return (h & 0xFFFFFF) / 16777215.0;
@@ -62,7 +63,8 @@ double Stucco(double X, double Y, int W, int H, std::uint32_t Seed) {
   double sum = 0, weight = 0, amplitude = 1;
   for (int cells : {3, 7, 15, 31, 61}) {
     const int cx = std::max(1, W * cells / 64), cy = std::max(1, H * cells / 64);
-    sum += amplitude * ValueNoise(X * cx / W, Y * cy / H, cx, cy, Seed + static_cast<std::uint32_t>(cells));
+    sum += amplitude *
+           ValueNoise(X * cx / W, Y * cy / H, cx, cy, Seed + static_cast<std::uint32_t>(cells));
     weight += amplitude;
     amplitude *= 0.62;
   }
@@ -73,8 +75,11 @@ double Stucco(double X, double Y, int W, int H, std::uint32_t Seed) {
 QImage Paper(int W, int H, std::uint32_t Seed) {
   std::vector<double> height(static_cast<std::size_t>(W) * H);
   for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) height[static_cast<std::size_t>(y) * W + x] = Stucco(x, y, W, H, Seed);
-  auto h = [&](int x, int y) { return height[static_cast<std::size_t>((y + H) % H) * W + (x + W) % W]; };
+    for (int x = 0; x < W; ++x)
+      height[static_cast<std::size_t>(y) * W + x] = Stucco(x, y, W, H, Seed);
+  auto h = [&](int x, int y) {
+    return height[static_cast<std::size_t>((y + H) % H) * W + (x + W) % W];
+  };
   QImage image(W, H, QImage::Format_RGB32);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
@@ -93,7 +98,8 @@ QFont LetterFont(int Pixels) {
   font.setPixelSize(Pixels);
   font.setBold(true);
   if (QFontInfo(font).family() != "Liberation Sans") {
-    std::fprintf(stderr, "make_pictures: the font Liberation Sans is missing (fonts-liberation2)\n");
+    std::fprintf(stderr,
+                 "make_pictures: the font Liberation Sans is missing (fonts-liberation2)\n");
     std::exit(1);
   }
   return font;
@@ -135,7 +141,8 @@ void Blur(QImage& Image, int Radius) {
     }
   }
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) Image.setPixel(x, y, qRgba(0, 0, 0, a[static_cast<std::size_t>(y) * w + x]));
+    for (int x = 0; x < w; ++x)
+      Image.setPixel(x, y, qRgba(0, 0, 0, a[static_cast<std::size_t>(y) * w + x]));
 }
 
 enum class TLetters { Red, Rainbow, Yellow };
@@ -143,7 +150,8 @@ enum class TLetters { Red, Rainbow, Yellow };
 QImage InstallButton(TLetters Letters) {
   constexpr int W = 253, H = 82;
   QImage image = Paper(W, H, 0x1A57A11u);
-  const QPainterPath text = CentredText("Installeer", LetterFont(48), QRectF(14, 10, W - 28, H - 24));
+  const QPainterPath text =
+      CentredText("Installeer", LetterFont(48), QRectF(14, 10, W - 28, H - 24));
 
   // The soft shadow, down and to the right.
   QImage shadow(W, H, QImage::Format_ARGB32);
@@ -175,8 +183,8 @@ QImage InstallButton(TLetters Letters) {
     case TLetters::Rainbow: {
       const QRectF r = text.boundingRect();
       QLinearGradient g(r.left(), 0, r.right(), 0);
-      const QColor stops[] = {QColor(230, 0, 0), QColor(255, 140, 0), QColor(250, 220, 0),
-                              QColor(0, 170, 40), QColor(0, 90, 230), QColor(130, 0, 200)};
+      const QColor stops[] = {QColor(230, 0, 0),  QColor(255, 140, 0), QColor(250, 220, 0),
+                              QColor(0, 170, 40), QColor(0, 90, 230),  QColor(130, 0, 200)};
       for (int i = 0; i < 6; ++i) g.setColorAt(i / 5.0, stops[i]);
       fill = g;
       edge = QColor(60, 60, 60);
@@ -232,7 +240,8 @@ QImage Envelope() {
   // The envelope's front.
   p.setPen(QPen(outline, 1));
   p.setBrush(yellow);
-  p.drawPolygon(QPolygonF({QPointF(3, 15), QPointF(15.5, 23), QPointF(28, 15), QPointF(28, 27.5), QPointF(3, 27.5)}));
+  p.drawPolygon(QPolygonF(
+      {QPointF(3, 15), QPointF(15.5, 23), QPointF(28, 15), QPointF(28, 27.5), QPointF(3, 27.5)}));
   p.drawLine(QPointF(3, 27.5), QPointF(13, 20.5));
   p.drawLine(QPointF(28, 27.5), QPointF(18, 20.5));
   // The pencil, across the right-hand corner.
@@ -249,15 +258,17 @@ QImage Envelope() {
 }
 
 // The 16 colours of the standard VGA palette, which the 4-bit picture keeps to.
-const QRgb kVga16[16] = {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
-                         qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-                         qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-                         qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+const QRgb kVga16[16] = {
+    qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+    qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+    qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+    qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 
 QImage Mailbox() {
   QImage image = Blank(32, 31, QColor(kVga16[7]));
   QPainter p(&image);  // no antialiasing: only palette colours
-  const QColor black(kVga16[0]), white(kVga16[15]), grey(kVga16[8]), red(kVga16[9]), maroon(kVga16[1]);
+  const QColor black(kVga16[0]), white(kVga16[15]), grey(kVga16[8]), red(kVga16[9]),
+      maroon(kVga16[1]);
   // The letter, tilted, above the slot.
   p.setPen(black);
   p.setBrush(white);
@@ -309,7 +320,8 @@ QImage InTray() {
   g.setColorAt(1, QColor(110, 110, 110));
   p.setPen(QPen(QColor(60, 60, 60), 1));
   p.setBrush(g);
-  p.drawPolygon(QPolygonF({QPointF(2.5, 18.5), QPointF(29.5, 18.5), QPointF(26.5, 28.5), QPointF(5.5, 28.5)}));
+  p.drawPolygon(QPolygonF(
+      {QPointF(2.5, 18.5), QPointF(29.5, 18.5), QPointF(26.5, 28.5), QPointF(5.5, 28.5)}));
   p.setPen(QPen(QColor(235, 235, 235), 1));
   p.drawLine(QPointF(4, 19.5), QPointF(28, 19.5));
   return image;
@@ -317,7 +329,8 @@ QImage InTray() {
 
 // A globe in a W x H picture: an ocean disc shaded from the top left, with land made of noise.
 void Globe(QPainter& P, const QRectF& Disc, QColor Ocean, QColor Land, std::uint32_t Seed) {
-  QRadialGradient sea(Disc.left() + Disc.width() * 0.35, Disc.top() + Disc.height() * 0.3, Disc.width() * 0.75);
+  QRadialGradient sea(Disc.left() + Disc.width() * 0.35, Disc.top() + Disc.height() * 0.3,
+                      Disc.width() * 0.75);
   sea.setColorAt(0, Ocean.lighter(160));
   sea.setColorAt(1, Ocean.darker(140));
   P.setPen(QPen(Ocean.darker(220), 1));
@@ -334,7 +347,10 @@ void Globe(QPainter& P, const QRectF& Disc, QColor Ocean, QColor Land, std::uint
       const double n = ValueNoise(2.2 * dx / z + 5, 2.2 * dy + 5, 64, 64, Seed);
       if (n > 0.56) {
         const double light = 0.75 + 0.35 * (0.6 - dx * 0.5 - dy * 0.5);
-        P.fillRect(x, y, 1, 1, QColor::fromRgbF(std::min(1.0, Land.redF() * light), std::min(1.0, Land.greenF() * light), std::min(1.0, Land.blueF() * light)));
+        P.fillRect(x, y, 1, 1,
+                   QColor::fromRgbF(std::min(1.0, Land.redF() * light),
+                                    std::min(1.0, Land.greenF() * light),
+                                    std::min(1.0, Land.blueF() * light)));
       }
     }
 }
@@ -355,7 +371,8 @@ QImage HomeGlow() {
   // A small flag on a pole in front, waving: four coloured quarters.
   p.setPen(QPen(QColor(90, 60, 30), 1.4));
   p.drawLine(QPointF(4, 30.5), QPointF(4, 14));
-  const QColor quarters[4] = {QColor(230, 30, 30), QColor(30, 90, 230), QColor(250, 210, 0), QColor(30, 170, 60)};
+  const QColor quarters[4] = {QColor(230, 30, 30), QColor(30, 90, 230), QColor(250, 210, 0),
+                              QColor(30, 170, 60)};
   for (int qy = 0; qy < 2; ++qy)
     for (int qx = 0; qx < 2; ++qx) {
       QPainterPath piece;
@@ -394,9 +411,11 @@ QImage Icon() {
   // The sleeve, a square seen at a slant, with its shadow edge.
   p.setPen(QPen(QColor(120, 90, 0), 1));
   p.setBrush(QColor(170, 130, 0));
-  p.drawPolygon(QPolygonF({QPointF(1.5, 19.5), QPointF(17.5, 29.5), QPointF(17.5, 31), QPointF(1.5, 21)}));
+  p.drawPolygon(
+      QPolygonF({QPointF(1.5, 19.5), QPointF(17.5, 29.5), QPointF(17.5, 31), QPointF(1.5, 21)}));
   p.setBrush(QColor(255, 215, 0));
-  p.drawPolygon(QPolygonF({QPointF(1.5, 19.5), QPointF(13.5, 8.5), QPointF(30.5, 17.5), QPointF(17.5, 29.5)}));
+  p.drawPolygon(QPolygonF(
+      {QPointF(1.5, 19.5), QPointF(13.5, 8.5), QPointF(30.5, 17.5), QPointF(17.5, 29.5)}));
   // The disc: a slanted ellipse with a rainbow sheen and its hole.
   p.translate(17, 14);
   p.rotate(-18);
@@ -455,9 +474,17 @@ std::vector<std::uint8_t> Indices(const QImage& Image, const std::vector<QRgb>& 
 class TBytes {
  public:
   void U8(unsigned v) { FData.push_back(static_cast<char>(v & 0xFF)); }
-  void U16(unsigned v) { U8(v); U8(v >> 8); }
-  void U32(std::uint32_t v) { U16(v & 0xFFFF); U16(v >> 16); }
-  void Text(const char* s) { while (*s) U8(static_cast<unsigned char>(*s++)); }
+  void U16(unsigned v) {
+    U8(v);
+    U8(v >> 8);
+  }
+  void U32(std::uint32_t v) {
+    U16(v & 0xFFFF);
+    U16(v >> 16);
+  }
+  void Text(const char* s) {
+    while (*s) U8(static_cast<unsigned char>(*s++));
+  }
   std::size_t Size() const { return FData.size(); }
   std::string& Data() { return FData; }
 
@@ -466,7 +493,8 @@ class TBytes {
 };
 
 // BITMAPINFOHEADER; an icon's counts its mask's rows in its height.
-void InfoHeader(TBytes& B, int W, int H, int BitCount, std::uint32_t Colours, std::uint32_t ImageBytes) {
+void InfoHeader(TBytes& B, int W, int H, int BitCount, std::uint32_t Colours,
+                std::uint32_t ImageBytes) {
   B.U32(40);
   B.U32(static_cast<std::uint32_t>(W));
   B.U32(static_cast<std::uint32_t>(H));
@@ -480,7 +508,9 @@ void InfoHeader(TBytes& B, int W, int H, int BitCount, std::uint32_t Colours, st
   B.U32(0);
 }
 
-int Stride(int W, int BitCount) { return (W * BitCount + 31) / 32 * 4; }
+int Stride(int W, int BitCount) {
+  return (W * BitCount + 31) / 32 * 4;
+}
 
 // The colour rows, bottom-up, at BitCount bits per pixel (24: BGR; else palette indices).
 void Rows(TBytes& B, const QImage& Image, int BitCount, const std::vector<std::uint8_t>& Index) {
@@ -499,7 +529,9 @@ void Rows(TBytes& B, const QImage& Image, int BitCount, const std::vector<std::u
       for (int x = 0; x < w; x += perByte) {
         unsigned byte = 0;
         for (int k = 0; k < perByte; ++k)
-          if (x + k < w) byte |= static_cast<unsigned>(Index[static_cast<std::size_t>(y) * w + x + k]) << (8 - BitCount * (k + 1));
+          if (x + k < w)
+            byte |= static_cast<unsigned>(Index[static_cast<std::size_t>(y) * w + x + k])
+                    << (8 - BitCount * (k + 1));
         B.U8(byte);
       }
     }
@@ -576,15 +608,16 @@ std::string Jpeg(const QImage& Image) {
   for (int y = 0; y < Image.height(); ++y)
     for (int x = 0; x < Image.width(); ++x) {
       const QRgb c = Image.pixel(x, y);
-      rgb.insert(rgb.end(), {static_cast<unsigned char>(qRed(c)), static_cast<unsigned char>(qGreen(c)),
-                             static_cast<unsigned char>(qBlue(c))});
+      rgb.insert(rgb.end(),
+                 {static_cast<unsigned char>(qRed(c)), static_cast<unsigned char>(qGreen(c)),
+                  static_cast<unsigned char>(qBlue(c))});
     }
   tjhandle handle = tjInitCompress();
   unsigned char* out = nullptr;
   unsigned long size = 0;
   // Baseline (no progressive flag), full-resolution colour.
-  if (!handle || tjCompress2(handle, rgb.data(), Image.width(), 0, Image.height(), TJPF_RGB, &out, &size,
-                             TJSAMP_444, 90, TJFLAG_ACCURATEDCT) != 0) {
+  if (!handle || tjCompress2(handle, rgb.data(), Image.width(), 0, Image.height(), TJPF_RGB, &out,
+                             &size, TJSAMP_444, 90, TJFLAG_ACCURATEDCT) != 0) {
     std::fprintf(stderr, "make_pictures: %s\n", tjGetErrorStr2(handle));
     std::exit(1);
   }
@@ -622,7 +655,8 @@ int main(int argc, char** argv) {
 
   auto eightBit = [](const QImage& image) { return Bmp(image, 8, MakePalette(image, 256)); };
   Write(folder, "hvemail_normal.bmp", eightBit(Envelope()));
-  Write(folder, "hvemail_glow.bmp", Bmp(Mailbox(), 4, std::vector<QRgb>(std::begin(kVga16), std::end(kVga16))));
+  Write(folder, "hvemail_glow.bmp",
+        Bmp(Mailbox(), 4, std::vector<QRgb>(std::begin(kVga16), std::end(kVga16))));
   Write(folder, "hvemail_pressed.bmp", eightBit(InTray()));
   Write(folder, "hvhome_normal.bmp", eightBit(HomeNormal()));
   Write(folder, "hvhome_glow.bmp", eightBit(HomeGlow()));

@@ -1,8 +1,8 @@
 #include "vcl/Controls.h"
 
 #include <QGuiApplication>
-#include <QPointer>
 #include <QPalette>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -267,7 +267,9 @@ TMouse* Mouse = [] {
   return &mouse;
 }();
 
-HWND TMouse::Capture() const { return gCaptureControl ? gCaptureControl->Handle() : nullptr; }
+HWND TMouse::Capture() const {
+  return gCaptureControl ? gCaptureControl->Handle() : nullptr;
+}
 
 void TMouse::SetCapture(HWND Value) {
   TWinControl* control = FindControl(Value);
@@ -306,10 +308,17 @@ void TWidgetEvents::Mouse(QWidget& Receiver, const QMouseEvent& Event) {
   TMouseButton button = TMouseButton::mbLeft;
   if (action != TControl::TMouseAction::Move) {
     switch (Event.button()) {
-      case Qt::LeftButton: button = TMouseButton::mbLeft; break;
-      case Qt::RightButton: button = TMouseButton::mbRight; break;
-      case Qt::MiddleButton: button = TMouseButton::mbMiddle; break;
-      default: return;  // the system knows no other buttons
+      case Qt::LeftButton:
+        button = TMouseButton::mbLeft;
+        break;
+      case Qt::RightButton:
+        button = TMouseButton::mbRight;
+        break;
+      case Qt::MiddleButton:
+        button = TMouseButton::mbMiddle;
+        break;
+      default:
+        return;  // the system knows no other buttons
     }
   }
   gLastWindow = Receiver.window();
@@ -321,10 +330,10 @@ void TWidgetEvents::Mouse(QWidget& Receiver, const QMouseEvent& Event) {
   TControl* target = MouseTarget(Receiver.window(), gLastGlobal);
   if (!target) return;
   const QPoint local = target->Widget()->mapFromGlobal(gLastGlobal);
-  target->MouseInput(action, button,
-                     ShiftOf(Event.modifiers(), Event.buttons(),
-                             Event.type() == QEvent::MouseButtonDblClick),
-                     local.x(), local.y());
+  target->MouseInput(
+      action, button,
+      ShiftOf(Event.modifiers(), Event.buttons(), Event.type() == QEvent::MouseButtonDblClick),
+      local.x(), local.y());
 }
 
 void TWidgetEvents::Move(QWidget* Window, QPoint Global, Qt::MouseButtons Buttons,

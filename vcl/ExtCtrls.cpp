@@ -128,7 +128,8 @@ class TTimer::TTicker : public QObject {
   int FId = 0;
 };
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FTicker(std::make_unique<TTicker>(*this)) {}
+TTimer::TTimer(TComponent* AOwner)
+    : TComponent(AOwner), FTicker(std::make_unique<TTicker>(*this)) {}
 
 TTimer::~TTimer() = default;
 

@@ -109,8 +109,10 @@ class TDrawing {
 };
 
 void UsePenAndBrush(QPainter& Painter, const TCanvas& Canvas) {
-  if (Canvas.Brush.Style == TBrushStyle::bsClear) Painter.setBrush(Qt::NoBrush);
-  else Painter.setBrush(ToQColor(Canvas.Brush.Color));
+  if (Canvas.Brush.Style == TBrushStyle::bsClear)
+    Painter.setBrush(Qt::NoBrush);
+  else
+    Painter.setBrush(ToQColor(Canvas.Brush.Color));
   if (Canvas.Pen.Style == TPenStyle::psClear) {
     Painter.setPen(Qt::NoPen);
   } else {

@@ -9,8 +9,12 @@ TJPEGImage::TJPEGImage() : FImage(std::make_unique<QImage>()) {}
 
 TJPEGImage::~TJPEGImage() = default;
 
-int TJPEGImage::Width() const { return FImage->width(); }
-int TJPEGImage::Height() const { return FImage->height(); }
+int TJPEGImage::Width() const {
+  return FImage->width();
+}
+int TJPEGImage::Height() const {
+  return FImage->height();
+}
 
 void TJPEGImage::LoadFromBytes(std::string_view Bytes) {
   *FImage = ToQImage(ReadJpegFile(Bytes), false);
@@ -22,4 +26,6 @@ TOwned<TGraphic> TJPEGImage::Clone() const {
   return copy;
 }
 
-const QImage* TJPEGImage::Image() const { return FImage->isNull() ? nullptr : FImage.get(); }
+const QImage* TJPEGImage::Image() const {
+  return FImage->isNull() ? nullptr : FImage.get();
+}

@@ -29,13 +29,15 @@ TPixels ReadJpegFile(std::string_view Bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(Bytes.data());
   const auto size = static_cast<unsigned long>(Bytes.size());
   int width = 0, height = 0, subsampling = 0, colorspace = 0;
-  if (tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colorspace) != 0)
+  if (tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colorspace) !=
+      0)
     Fail(handle.get());
   // The header alone may claim any size; the library can also report 0 x 0.
   if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > MAX_PICTURE_PIXELS)
     Fail(nullptr);
 
-  std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(width) *
+                                 static_cast<std::size_t>(height) * 3);
   // A warning (data cut short, a damaged marker) counts as damage; the scan limit keeps a
   // progressive file with endless scans from taking forever.
   if (tjDecompress2(handle.get(), data, size, rgb.data(), width, 0, height, TJPF_RGB,

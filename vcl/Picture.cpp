@@ -10,17 +10,23 @@
 #include "vcl/QtBridge.h"
 
 QImage ToQImage(const TPixels& Pixels, bool Transparent) {
-  QImage image(Pixels.Width, Pixels.Height, Transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  QImage image(Pixels.Width, Pixels.Height,
+               Transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (image.isNull()) throw EInvalidGraphic("Not enough memory for the picture");
   const std::size_t rowBytes = static_cast<std::size_t>(Pixels.Width) * sizeof(std::uint32_t);
   for (int y = 0; y < Pixels.Height; ++y)
-    std::memcpy(image.scanLine(y), Pixels.Argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Pixels.Width), rowBytes);
+    std::memcpy(
+        image.scanLine(y),
+        Pixels.Argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Pixels.Width),
+        rowBytes);
   return Transparent ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied) : image;
 }
 
 // ---- TBitmap ----------------------------------------------------------------------------
 
-TBitmap::TBitmap() : FImage(std::make_unique<QImage>()) { FCanvas.FImage = FImage.get(); }
+TBitmap::TBitmap() : FImage(std::make_unique<QImage>()) {
+  FCanvas.FImage = FImage.get();
+}
 
 TBitmap::~TBitmap() = default;
 
@@ -33,7 +39,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     resized = QImage(AWidth, AHeight, QImage::Format_RGB32);
     if (resized.isNull()) throw EInvalidGraphic("Not enough memory for the picture");
     resized.fill(FCanvas.Brush.Style == TBrushStyle::bsSolid ? ToQColor(FCanvas.Brush.Color)
-                                                            : QColor(Qt::black));
+                                                             : QColor(Qt::black));
     if (!FImage->isNull()) {
       QPainter painter(&resized);
       painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -60,7 +66,9 @@ TOwned<TGraphic> TBitmap::Clone() const {
   return copy;
 }
 
-const QImage* TBitmap::Image() const { return FImage->isNull() ? nullptr : FImage.get(); }
+const QImage* TBitmap::Image() const {
+  return FImage->isNull() ? nullptr : FImage.get();
+}
 
 // ---- TIcon ------------------------------------------------------------------------------
 
@@ -68,10 +76,16 @@ TIcon::TIcon() : FImage(std::make_unique<QImage>()) {}
 
 TIcon::~TIcon() = default;
 
-int TIcon::Width() const { return FImage->width(); }
-int TIcon::Height() const { return FImage->height(); }
+int TIcon::Width() const {
+  return FImage->width();
+}
+int TIcon::Height() const {
+  return FImage->height();
+}
 
-void TIcon::LoadFromBytes(std::string_view Bytes) { *FImage = ToQImage(ReadIcoFile(Bytes), true); }
+void TIcon::LoadFromBytes(std::string_view Bytes) {
+  *FImage = ToQImage(ReadIcoFile(Bytes), true);
+}
 
 TOwned<TGraphic> TIcon::Clone() const {
   TOwned<TIcon> copy = New<TIcon>();
@@ -79,7 +93,9 @@ TOwned<TGraphic> TIcon::Clone() const {
   return copy;
 }
 
-const QImage* TIcon::Image() const { return FImage->isNull() ? nullptr : FImage.get(); }
+const QImage* TIcon::Image() const {
+  return FImage->isNull() ? nullptr : FImage.get();
+}
 
 // ---- TPicture ---------------------------------------------------------------------------
 

@@ -67,8 +67,7 @@ TDib ReadDibHeader(const TFields& F, std::size_t Offset, bool Icon, std::size_t*
   const std::uint32_t compression = F.U32(Offset + 16);
   const std::uint32_t colorsUsed = F.U32(Offset + 32);
   if (planes != 1 || compression != 0) F.Fail();
-  if (dib.BitCount != 1 && dib.BitCount != 4 && dib.BitCount != 8 && dib.BitCount != 24)
-    F.Fail();
+  if (dib.BitCount != 1 && dib.BitCount != 4 && dib.BitCount != 8 && dib.BitCount != 24) F.Fail();
   if (Icon) {
     if (height <= 0 || height % 2 != 0) F.Fail();
     height /= 2;
@@ -77,8 +76,7 @@ TDib ReadDibHeader(const TFields& F, std::size_t Offset, bool Icon, std::size_t*
     dib.TopDown = true;
     height = -height;
   }
-  if (width <= 0 || height <= 0 ||
-      static_cast<std::int64_t>(width) * height > MAX_PICTURE_PIXELS)
+  if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > MAX_PICTURE_PIXELS)
     F.Fail();
   dib.Width = width;
   dib.Height = height;
@@ -108,8 +106,10 @@ TPixels DecodeRows(const TDib& Dib, std::string_view Rows) {
   const auto* data = reinterpret_cast<const unsigned char*>(Rows.data());
   const std::size_t stride = static_cast<std::size_t>(Dib.Stride);
   for (int y = 0; y < Dib.Height; ++y) {
-    const unsigned char* row = data + static_cast<std::size_t>(Dib.TopDown ? y : Dib.Height - 1 - y) * stride;
-    std::uint32_t* line = out.Argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Dib.Width);
+    const unsigned char* row =
+        data + static_cast<std::size_t>(Dib.TopDown ? y : Dib.Height - 1 - y) * stride;
+    std::uint32_t* line =
+        out.Argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Dib.Width);
     if (Dib.BitCount == 24) {
       for (int x = 0; x < Dib.Width; ++x, row += 3)
         line[x] = kOpaque | std::uint32_t{row[2]} << 16 | std::uint32_t{row[1]} << 8 | row[0];
@@ -135,7 +135,8 @@ TPixels ReadBmpFile(std::string_view Bytes) {
   const std::uint32_t pixelsOffset = f.U32(10);
   std::size_t paletteEnd = 0;
   const TDib dib = ReadDibHeader(f, 14, false, &paletteEnd);
-  return DecodeRows(dib, f.Range(pixelsOffset, dib.Stride * static_cast<std::uint64_t>(dib.Height)));
+  return DecodeRows(dib,
+                    f.Range(pixelsOffset, dib.Stride * static_cast<std::uint64_t>(dib.Height)));
 }
 
 TPixels ReadIcoFile(std::string_view Bytes) {
@@ -169,7 +170,8 @@ TPixels ReadIcoFile(std::string_view Bytes) {
                       static_cast<std::size_t>(dib.Height - 1 - y) * maskStride;
     for (int x = 0; x < dib.Width; ++x)
       if (row[x / 8] & (0x80 >> (x % 8)))
-        out.Argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(dib.Width) + static_cast<std::size_t>(x)] = 0;
+        out.Argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(dib.Width) +
+                 static_cast<std::size_t>(x)] = 0;
   }
   return out;
 }

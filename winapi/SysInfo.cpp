@@ -18,4 +18,6 @@ DWORD GetTickCount() {
   return static_cast<DWORD>(ms);  // the low 32 bits, as the system's count wraps
 }
 
-void SetTickCountSource(TTickCountSource Source) { gSource.store(Source); }
+void SetTickCountSource(TTickCountSource Source) {
+  gSource.store(Source);
+}

@@ -24,7 +24,8 @@ namespace {
 
 std::string_view Embedded(const char* Name) {
   const HRSRC found = FindResourceA(nullptr, Name, RT_RCDATA);
-  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))), SizeofResource(nullptr, found)};
+  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))),
+          SizeofResource(nullptr, found)};
 }
 
 // The format the desktop's backing store paints into.

@@ -20,7 +20,8 @@ namespace {
 std::string_view Embedded(const char* Name, LPCSTR Type = RT_RCDATA) {
   const HRSRC found = FindResourceA(nullptr, Name, Type);
   if (!found) return {};
-  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))), SizeofResource(nullptr, found)};
+  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))),
+          SizeofResource(nullptr, found)};
 }
 
 QRgb Rgb(TColor Color) {
@@ -62,7 +63,8 @@ class BackgroundPanelTest : public ::testing::Test {
     int wrong = 0;
     for (int y = 0; y < shown.height(); ++y)
       for (int x = 0; x < shown.width(); ++x)
-        if ((shown.pixel(x, y) & 0xFFFFFF) != (Picture.pixel(x % Picture.width(), y % Picture.height()) & 0xFFFFFF))
+        if ((shown.pixel(x, y) & 0xFFFFFF) !=
+            (Picture.pixel(x % Picture.width(), y % Picture.height()) & 0xFFFFFF))
           ++wrong;
     return wrong;
   }
@@ -89,7 +91,8 @@ TEST_F(BackgroundPanelTest, TheJpegTilesThePanel) {
   Panel->Picture()->LoadGraphic<TJPEGImage>(Embedded("BACKGROUNDPANEL_PICTURE"));
   const QImage& image = *Panel->Picture()->Graphic()->Image();
   ASSERT_EQ(image.size(), QSize(214, 171));
-  for (const auto& size : {QSize(100, 60), QSize(214, 171), QSize(580, 420)}) {  // smaller: one tile, cut
+  for (const auto& size :
+       {QSize(100, 60), QSize(214, 171), QSize(580, 420)}) {  // smaller: one tile, cut
     SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
     Panel->SetBounds(0, 0, size.width(), size.height());
     EXPECT_EQ(WrongTiles(image), 0);
@@ -115,7 +118,9 @@ TEST_F(BackgroundPanelTest, PaintsAsAPlainPanelWithoutAPicture) {
   struct {
     const char* Name;
     const TPicture* Picture;
-  } cases[] = {{"a bitmap 0 wide", noWidth.get()}, {"a bitmap 0 high", noHeight.get()}, {"an empty picture", nullptr}};
+  } cases[] = {{"a bitmap 0 wide", noWidth.get()},
+               {"a bitmap 0 high", noHeight.get()},
+               {"an empty picture", nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     Panel->SetPicture(tile.get());
@@ -172,7 +177,8 @@ TEST_F(BackgroundPanelTest, ATransparentLabelShowsTheTilesAroundItsText) {
   const QImage& image = *tile->Graphic()->Image();
   // The label's corners hold no text.
   for (const QPoint p : {QPoint(21, 11), QPoint(178, 11), QPoint(21, 48), QPoint(178, 48)})
-    EXPECT_EQ(shown.pixel(p) & 0xFFFFFF, image.pixel(p.x() % 7, p.y() % 5) & 0xFFFFFF) << p.x() << ", " << p.y();
+    EXPECT_EQ(shown.pixel(p) & 0xFFFFFF, image.pixel(p.x() % 7, p.y() % 5) & 0xFFFFFF)
+        << p.x() << ", " << p.y();
   // The text itself is drawn: some pixel in the middle differs from the tiles.
   int text = 0;
   for (int y = 10; y < 50; ++y)

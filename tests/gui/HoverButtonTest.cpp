@@ -28,18 +28,22 @@ namespace {
 std::string_view Embedded(const char* Name, LPCSTR Type = RT_RCDATA) {
   const HRSRC found = FindResourceA(nullptr, Name, Type);
   if (!found) return {};
-  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))), SizeofResource(nullptr, found)};
+  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))),
+          SizeofResource(nullptr, found)};
 }
 
 // The test sounds' markers for the four sound properties.
 constexpr int GLOW_SOUND = 201, UNGLOW_SOUND = 202, PRESS_SOUND = 203, UNPRESS_SOUND = 204;
-constexpr int NORMAL = THoverButton::NORMAL, GLOW = THoverButton::GLOW, PRESSED = THoverButton::PRESSED;
+constexpr int NORMAL = THoverButton::NORMAL, GLOW = THoverButton::GLOW,
+              PRESSED = THoverButton::PRESSED;
 
 struct TSize {
   int Width, Height;
   bool operator==(const TSize&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const TSize& s) { return os << s.Width << " x " << s.Height; }
+std::ostream& operator<<(std::ostream& os, const TSize& s) {
+  return os << s.Width << " x " << s.Height;
+}
 
 class HoverButtonTest : public ::testing::Test {
  protected:
@@ -66,7 +70,8 @@ class HoverButtonTest : public ::testing::Test {
       ClickSenders.push_back(Sender);
       StateAtClick = Button->State();
     };
-    for (TComponent* c : {static_cast<TComponent*>(Panel), static_cast<TComponent*>(Button)}) c->Loaded();
+    for (TComponent* c : {static_cast<TComponent*>(Panel), static_cast<TComponent*>(Button)})
+      c->Loaded();
     Form->Loaded();
     Form->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Widget()));
@@ -92,8 +97,12 @@ class HoverButtonTest : public ::testing::Test {
 
   // Real events at a point in the button's client coordinates (it may lie outside it).
   void MoveTo(int X, int Y) { QTest::mouseMove(Button->Widget(), QPoint(X, Y)); }
-  void Press(Qt::MouseButton B, int X = 5, int Y = 5) { QTest::mousePress(Button->Widget(), B, {}, QPoint(X, Y)); }
-  void Release(Qt::MouseButton B, int X = 5, int Y = 5) { QTest::mouseRelease(Button->Widget(), B, {}, QPoint(X, Y)); }
+  void Press(Qt::MouseButton B, int X = 5, int Y = 5) {
+    QTest::mousePress(Button->Widget(), B, {}, QPoint(X, Y));
+  }
+  void Release(Qt::MouseButton B, int X = 5, int Y = 5) {
+    QTest::mouseRelease(Button->Widget(), B, {}, QPoint(X, Y));
+  }
 
   bool Captured() const { return Mouse->Capture() == Button->Handle(); }
   TSize Size() const { return {Button->Width(), Button->Height()}; }
@@ -158,12 +167,24 @@ TEST_F(HoverButtonTest, MovesFollowTheStateTable) {
   } rows[] = {
       {"NORMAL, not captured: glows", NORMAL, false, {5, 5}, GLOW, {GLOW_SOUND}, true},
       {"GLOW, not captured: takes the capture only", GLOW, false, {5, 5}, GLOW, {}, true},
-      {"PRESSED, not captured: glows with the unpress sound", PRESSED, false, {5, 5}, GLOW, {UNPRESS_SOUND}, true},
+      {"PRESSED, not captured: glows with the unpress sound",
+       PRESSED,
+       false,
+       {5, 5},
+       GLOW,
+       {UNPRESS_SOUND},
+       true},
       {"NORMAL, captured, over it: nothing", NORMAL, true, {5, 5}, NORMAL, {}, true},
       {"GLOW, captured, over it: nothing", GLOW, true, {20, 3}, GLOW, {}, true},
       {"PRESSED, captured, over it: nothing", PRESSED, true, {1, 29}, PRESSED, {}, true},
       {"GLOW, captured, outside: unglows", GLOW, true, {40, 5}, NORMAL, {UNGLOW_SOUND}, false},
-      {"PRESSED, captured, outside: normal without a sound", PRESSED, true, {5, -10}, NORMAL, {}, false},
+      {"PRESSED, captured, outside: normal without a sound",
+       PRESSED,
+       true,
+       {5, -10},
+       NORMAL,
+       {},
+       false},
       {"NORMAL, captured, outside: gives up the capture", NORMAL, true, {-3, 5}, NORMAL, {}, false},
   };
   for (const auto& r : rows) {
@@ -382,7 +403,10 @@ TEST_F(HoverButtonTest, PictureSettersTakeBitmapsOnly) {
   struct {
     const char* Name;
     const TPicture* Value;
-  } refused[] = {{"a JPEG", jpeg.get()}, {"an icon", icon.get()}, {"an empty picture", empty.get()}, {"no picture", nullptr}};
+  } refused[] = {{"a JPEG", jpeg.get()},
+                 {"an icon", icon.get()},
+                 {"an empty picture", empty.get()},
+                 {"no picture", nullptr}};
   const std::function<void(const TPicture*)> setters[] = {
       [this](const TPicture* Value) { Button->SetNormalPicture(Value); },
       [this](const TPicture* Value) { Button->SetGlowPicture(Value); },
@@ -446,8 +470,11 @@ TEST_F(HoverButtonTest, ShowsExactlyItsBitmap) {
     int wrong = 0;
     for (int y = 0; y < bitmap.Height; ++y)
       for (int x = 0; x < bitmap.Width; ++x) {
-        const QRgb shown = window.pixel(Panel->Left() + Button->Left() + x, Panel->Top() + Button->Top() + y);
-        if ((shown & 0xFFFFFF) != (bitmap.Argb[static_cast<std::size_t>(y * bitmap.Width + x)] & 0xFFFFFF)) ++wrong;
+        const QRgb shown =
+            window.pixel(Panel->Left() + Button->Left() + x, Panel->Top() + Button->Top() + y);
+        if ((shown & 0xFFFFFF) !=
+            (bitmap.Argb[static_cast<std::size_t>(y * bitmap.Width + x)] & 0xFFFFFF))
+          ++wrong;
       }
     EXPECT_EQ(wrong, 0);
   }

@@ -21,7 +21,8 @@ namespace {
 std::string_view Embedded(const char* Name) {
   const HRSRC found = FindResourceA(nullptr, Name, RT_RCDATA);
   if (!found) return {};
-  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))), SizeofResource(nullptr, found)};
+  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))),
+          SizeofResource(nullptr, found)};
 }
 
 // A windowed control that notes every mouse event it gets, with the capture at that moment.
@@ -34,10 +35,16 @@ class TProbe : public TCustomControl {
                        (Mouse->Capture() == Handle() ? " captured" : ""));
     };
     OnMouseDown = [note](TObject*, TMouseButton B, TShiftState S, int X, int Y) {
-      note(B == TMouseButton::mbLeft ? "left down" : B == TMouseButton::mbRight ? "right down" : "middle down", S, X, Y);
+      note(B == TMouseButton::mbLeft    ? "left down"
+           : B == TMouseButton::mbRight ? "right down"
+                                        : "middle down",
+           S, X, Y);
     };
     OnMouseUp = [note](TObject*, TMouseButton B, TShiftState S, int X, int Y) {
-      note(B == TMouseButton::mbLeft ? "left up" : B == TMouseButton::mbRight ? "right up" : "middle up", S, X, Y);
+      note(B == TMouseButton::mbLeft    ? "left up"
+           : B == TMouseButton::mbRight ? "right up"
+                                        : "middle up",
+           S, X, Y);
     };
     OnMouseMove = [note](TObject*, TShiftState S, int X, int Y) { note("move", S, X, Y); };
   }
@@ -68,8 +75,12 @@ class MouseTest : public ::testing::Test {
   }
   // Events at a point of the window.
   void Move(int X, int Y) { QTest::mouseMove(Form->Widget(), QPoint(X, Y)); }
-  void Press(Qt::MouseButton Button, int X, int Y) { QTest::mousePress(Form->Widget(), Button, {}, QPoint(X, Y)); }
-  void Release(Qt::MouseButton Button, int X, int Y) { QTest::mouseRelease(Form->Widget(), Button, {}, QPoint(X, Y)); }
+  void Press(Qt::MouseButton Button, int X, int Y) {
+    QTest::mousePress(Form->Widget(), Button, {}, QPoint(X, Y));
+  }
+  void Release(Qt::MouseButton Button, int X, int Y) {
+    QTest::mouseRelease(Form->Widget(), Button, {}, QPoint(X, Y));
+  }
   std::vector<std::string> Events() {
     std::vector<std::string> events;
     events.swap(TProbe::Events);
@@ -88,7 +99,7 @@ TEST_F(MouseTest, ALeftPressCapturesUntilTheLeftRelease) {
   EXPECT_EQ(Events(), TEvents{"a move 10,10"});
   Press(Qt::LeftButton, 20, 20);
   EXPECT_EQ(Events(), TEvents{"a left down 10,10 captured"});  // captured before the handler
-  Move(120, 30);  // over b, but a holds the capture
+  Move(120, 30);                                               // over b, but a holds the capture
   EXPECT_EQ(Events(), TEvents{"a move 110,20 captured"});
   Release(Qt::LeftButton, 120, 30);
   // Released before the handler; then the system's move goes to the control under the pointer.
@@ -104,7 +115,8 @@ TEST_F(MouseTest, OtherButtonsLeaveTheCaptureAlone) {
     Press(button, 20, 20);
     Move(120, 30);  // the system sends to the control under the pointer; Qt would not
     Release(button, 120, 30);
-    EXPECT_EQ(Events(), (TEvents{"a " + name + " down 10,10", "b move 20,20", "b " + name + " up 20,20"}));
+    EXPECT_EQ(Events(),
+              (TEvents{"a " + name + " down 10,10", "b move 20,20", "b " + name + " up 20,20"}));
     EXPECT_EQ(Mouse->Capture(), nullptr);
   }
 }
@@ -135,8 +147,9 @@ TEST_F(MouseTest, ADoubleClickIsTwoPresses) {
   QTest::mouseDClick(Form->Widget(), Qt::LeftButton, {}, QPoint(20, 20));
   // The second press comes as a press marked double; each release is followed, in the end,
   // by the system's move.
-  EXPECT_EQ(Events(), (TEvents{"a left down 10,10 captured", "a left up 10,10", "a left down 10,10 double captured",
-                               "a left up 10,10", "a move 10,10"}));
+  EXPECT_EQ(Events(),
+            (TEvents{"a left down 10,10 captured", "a left up 10,10",
+                     "a left down 10,10 double captured", "a left up 10,10", "a move 10,10"}));
 }
 
 TEST_F(MouseTest, AHandleNamesOneLiveControl) {
@@ -163,7 +176,8 @@ TEST(Bitmap, ResizingKeepsThePixelsAndFillsWithTheBrush) {
   const QImage& image = *bitmap->Image();
   ASSERT_EQ(image.size(), QSize(5, 3));
   const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), lime = qRgb(0, 255, 0);
-  const QRgb expected[3][5] = {{red, red, red, blue, blue}, {red, red, red, blue, blue}, {lime, lime, lime, lime, lime}};
+  const QRgb expected[3][5] = {
+      {red, red, red, blue, blue}, {red, red, red, blue, blue}, {lime, lime, lime, lime, lime}};
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) EXPECT_EQ(image.pixel(x, y), expected[y][x]) << x << ", " << y;
   bitmap->SetSize(0, 4);

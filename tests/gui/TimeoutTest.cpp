@@ -21,7 +21,9 @@
 namespace {
 
 std::atomic<DWORD> gTick{0};
-DWORD TestTick() { return gTick.load(); }
+DWORD TestTick() {
+  return gTick.load();
+}
 
 class TimeoutTest : public ::testing::Test {
  protected:
@@ -77,7 +79,8 @@ TEST_F(TimeoutTest, ANewClock) {
 TEST_F(TimeoutTest, OutOfRangeValuesAreCorrected) {
   struct {
     int Set, Stored;
-  } timeouts[] = {{0, 1}, {-7, 1}, {1, 1}, {2500, 2500}}, positions[] = {{-5, 0}, {150, 100}, {0, 0}, {42, 42}, {100, 100}};
+  } timeouts[] = {{0, 1}, {-7, 1}, {1, 1}, {2500, 2500}},
+    positions[] = {{-5, 0}, {150, 100}, {0, 0}, {42, 42}, {100, 100}};
   for (const auto& t : timeouts) {
     Clock->SetTimeout(t.Set);
     EXPECT_EQ(Clock->GetTimeout(), t.Stored) << t.Set;
@@ -100,10 +103,19 @@ TEST_F(TimeoutTest, PositionsPerTickAndTheTimeout) {
   } cases[] = {
       {"five seconds", 1000, 5000, {{0, 0}, {1, 0}, {250, 5}, {2500, 50}, {4999, 99}, {5000, 100}}},
       {"across 2^31", 0x7FFFFFFFu - 1000, 5000, {{999, 19}, {1001, 20}, {2500, 50}, {5000, 100}}},
-      {"across the wrap at 2^32", 0xFFFFFFFFu - 2000, 5000, {{1999, 39}, {2001, 40}, {4000, 80}, {5000, 100}}},
+      {"across the wrap at 2^32",
+       0xFFFFFFFFu - 2000,
+       5000,
+       {{1999, 39}, {2001, 40}, {4000, 80}, {5000, 100}}},
       {"a deadline just past the wrap", 0xFFFFFFFFu - 4999, 5000, {{4999, 99}, {5000, 100}}},
-      {"eight hours", 12345, 8 * 3600 * 1000, {{6 * 3600 * 1000, 75}, {8 * 3600 * 1000 - 1, 99}, {8 * 3600 * 1000, 100}}},
-      {"the longest time-out", 0xF0000000u, 0x7FFFFFFF, {{0x3FFFFFFF, 49}, {0x40000000, 50}, {0x7FFFFFFF, 100}}},
+      {"eight hours",
+       12345,
+       8 * 3600 * 1000,
+       {{6 * 3600 * 1000, 75}, {8 * 3600 * 1000 - 1, 99}, {8 * 3600 * 1000, 100}}},
+      {"the longest time-out",
+       0xF0000000u,
+       0x7FFFFFFF,
+       {{0x3FFFFFFF, 49}, {0x40000000, 50}, {0x7FFFFFFF, 100}}},
       {"one millisecond", 77, 1, {{0, 0}, {1, 100}}},
   };
   for (const auto& c : cases) {
@@ -203,9 +215,9 @@ TEST_F(TimeoutTest, DrawsTheRingTheSliceAndTheHole) {
     int Width, Height, Position;
     TColor Hand;
   } cases[] = {
-      {105, 105, 0, clBtnFace},  {105, 105, 10, clBtnFace}, {105, 105, 25, clRed},
-      {105, 105, 50, clRed},     {105, 105, 100, clRed},    {160, 80, 0, clBlue},
-      {160, 80, 25, clBlue},     {160, 80, 50, clBlue},     {160, 80, 100, clBlue},
+      {105, 105, 0, clBtnFace}, {105, 105, 10, clBtnFace}, {105, 105, 25, clRed},
+      {105, 105, 50, clRed},    {105, 105, 100, clRed},    {160, 80, 0, clBlue},
+      {160, 80, 25, clBlue},    {160, 80, 50, clBlue},     {160, 80, 100, clBlue},
       {60, 120, 37, clLime},
   };
   enum TPart { Background, Face, Hand };
@@ -216,7 +228,8 @@ TEST_F(TimeoutTest, DrawsTheRingTheSliceAndTheHole) {
     Clock->HandColor = c.Hand;
     const double a = c.Width * 0.5, b = c.Height * 0.5;
     const double theta = c.Position * 0.01 * 2 * std::numbers::pi;
-    const QPoint hand(TTimeout::Round(a + std::sin(theta) * a), TTimeout::Round(b - std::cos(theta) * b));
+    const QPoint hand(TTimeout::Round(a + std::sin(theta) * a),
+                      TTimeout::Round(b - std::cos(theta) * b));
     const QPoint top(TTimeout::Round(a), 0);
     // The hole: the ellipse inscribed in (x1, y1)-(x2, y2).
     const double x1 = TTimeout::Round(a - a * 0.5), y1 = TTimeout::Round(b - b * 0.5);
@@ -241,9 +254,10 @@ TEST_F(TimeoutTest, DrawsTheRingTheSliceAndTheHole) {
       if (d < 0) d += 2 * std::numbers::pi;
       return d < sweep ? Hand : Face;
     };
-    const QRgb colours[] = {qRgb(255, 255, 255), qRgb(0, 0, 0),
-                            static_cast<QRgb>(0xFF000000u | (ColorToRGB(c.Hand) & 0xFF) << 16 |
-                                              (ColorToRGB(c.Hand) & 0xFF00) | (ColorToRGB(c.Hand) >> 16 & 0xFF))};
+    const QRgb colours[] = {
+        qRgb(255, 255, 255), qRgb(0, 0, 0),
+        static_cast<QRgb>(0xFF000000u | (ColorToRGB(c.Hand) & 0xFF) << 16 |
+                          (ColorToRGB(c.Hand) & 0xFF00) | (ColorToRGB(c.Hand) >> 16 & 0xFF))};
     const QImage shown = Clock->Widget()->grab().toImage();
     ASSERT_EQ(shown.size(), QSize(c.Width, c.Height));
     int compared[3] = {0, 0, 0}, wrong = 0;

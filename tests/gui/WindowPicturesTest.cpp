@@ -18,19 +18,28 @@
 
 namespace {
 
-const char kMenu[] = "CDTITEL=Plaatjes\r\n[p]\r\nSOORT=Spellen\r\nTITEL=Dammen\r\nDIRC=dam\r\nEXEC=setup.exe\r\n";
+const char kMenu[] =
+    "CDTITEL=Plaatjes\r\n[p]\r\nSOORT=Spellen\r\nTITEL=Dammen\r\nDIRC=dam\r\nEXEC=setup.exe\r\n";
 
 struct TSize {
   int Width, Height;
   bool operator==(const TSize&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const TSize& s) { return os << s.Width << " x " << s.Height; }
-TSize SizeOf(const TControl* c) { return {c->Width(), c->Height()}; }
-TSize SizeOf(const TPicture* p) { return {p->Width(), p->Height()}; }
+std::ostream& operator<<(std::ostream& os, const TSize& s) {
+  return os << s.Width << " x " << s.Height;
+}
+TSize SizeOf(const TControl* c) {
+  return {c->Width(), c->Height()};
+}
+TSize SizeOf(const TPicture* p) {
+  return {p->Width(), p->Height()};
+}
 
 class WindowPicturesTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(PumpUntil([] { return TThread::Living() == 0; })); }
+  void SetUp() override {
+    ASSERT_TRUE(PumpUntil([] { return TThread::Living() == 0; }));
+  }
   void TearDown() override {
     Window.reset();
     EXPECT_TRUE(PumpUntil([] { return TThread::Living() == 0; }));
@@ -56,7 +65,11 @@ TEST_F(WindowPicturesTest, TheButtonsAndThePanelAsDefined) {
     const char* Hint;
     TSize Normal, Glow, Pressed;
   } buttons[] = {
-      {window->hvInstall, "Klik om het gekozen programma te installeren...", {253, 82}, {253, 82}, {253, 82}},
+      {window->hvInstall,
+       "Klik om het gekozen programma te installeren...",
+       {253, 82},
+       {253, 82},
+       {253, 82}},
       {window->hvEmail, "Wil je een e-mail versturen?", {32, 32}, {32, 31}, {32, 32}},
       {window->hvHome, "Wil je naar mijn Homepage?", {33, 33}, {32, 32}, {33, 30}},
   };
@@ -69,14 +82,16 @@ TEST_F(WindowPicturesTest, TheButtonsAndThePanelAsDefined) {
     EXPECT_EQ(b.Button->UnglowSound, "start_unglow");
     EXPECT_EQ(b.Button->PressSound, "start_press");
     EXPECT_EQ(b.Button->UnpressSound, "start_unpress");
-    for (const TPicture* p : {b.Button->GetNormalPicture(), b.Button->GetGlowPicture(), b.Button->GetPressedPicture()})
+    for (const TPicture* p :
+         {b.Button->GetNormalPicture(), b.Button->GetGlowPicture(), b.Button->GetPressedPicture()})
       EXPECT_NE(dynamic_cast<const TBitmap*>(p->Graphic()), nullptr);
     EXPECT_EQ(SizeOf(b.Button->GetNormalPicture()), b.Normal);
     EXPECT_EQ(SizeOf(b.Button->GetGlowPicture()), b.Glow);
     EXPECT_EQ(SizeOf(b.Button->GetPressedPicture()), b.Pressed);
     EXPECT_EQ(SizeOf(b.Button), b.Normal);
   }
-  ASSERT_NE(dynamic_cast<const TJPEGImage*>(window->BackgroundPanel->Picture()->Graphic()), nullptr);
+  ASSERT_NE(dynamic_cast<const TJPEGImage*>(window->BackgroundPanel->Picture()->Graphic()),
+            nullptr);
   EXPECT_EQ(SizeOf(window->BackgroundPanel->Picture()), (TSize{214, 171}));
   EXPECT_EQ(window->Icon()->Width(), 32);
   EXPECT_EQ(window->Icon()->Height(), 32);
@@ -85,7 +100,8 @@ TEST_F(WindowPicturesTest, TheButtonsAndThePanelAsDefined) {
   const QImage shown = window->BackgroundPanel->Widget()->grab(QRect(0, 0, 8, 8)).toImage();
   const QImage& tile = *window->BackgroundPanel->Picture()->Graphic()->Image();
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(shown.pixel(x, y) & 0xFFFFFF, tile.pixel(x, y) & 0xFFFFFF);
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(shown.pixel(x, y) & 0xFFFFFF, tile.pixel(x, y) & 0xFFFFFF);
 }
 
 // All three buttons make the same four sounds, the embedded ones, through the window's player.

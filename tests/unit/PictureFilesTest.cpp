@@ -71,7 +71,8 @@ std::string PixelRows(const TDibLayout& D) {
         row[3 * x + 2] = static_cast<char>((p >> 16) & 0xFF);
       } else {
         const int perByte = 8 / D.BitCount;
-        row[x / perByte] = static_cast<char>(row[x / perByte] | p << (8 - D.BitCount * (x % perByte + 1)));
+        row[x / perByte] =
+            static_cast<char>(row[x / perByte] | p << (8 - D.BitCount * (x % perByte + 1)));
       }
     }
     out += row;
@@ -116,9 +117,9 @@ std::vector<std::uint32_t> Opaque(std::vector<std::uint32_t> Rgb) {
 }
 
 TEST(BmpReader, ReadsEveryDepthAndRowOrder) {
-  const std::vector<std::uint32_t> palette16 = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                                0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                                0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  const std::vector<std::uint32_t> palette16 = {
+      0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+      0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
   struct {
     const char* Name;
     TDibLayout Dib;
@@ -127,16 +128,26 @@ TEST(BmpReader, ReadsEveryDepthAndRowOrder) {
       {"24 bits, odd width padded, bottom-up",
        {3, 2, 24, {}, {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x010203}},
        Opaque({0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x010203})},
-      {"24 bits, top-down", {2, -2, 24, {}, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}},
+      {"24 bits, top-down",
+       {2, -2, 24, {}, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}},
        Opaque({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF})},
-      {"8 bits with a short palette", {5, 3, 8, {0x112233, 0x445566, 0x778899, 0xAABBCC}, {0, 1, 2, 3, 0, 3, 2, 1, 0, 3, 1, 1, 1, 1, 2}},
-       Opaque({0x112233, 0x445566, 0x778899, 0xAABBCC, 0x112233, 0xAABBCC, 0x778899, 0x445566, 0x112233, 0xAABBCC,
-               0x445566, 0x445566, 0x445566, 0x445566, 0x778899})},
-      {"4 bits, odd width", {3, 2, 4, palette16, {15, 9, 12, 0, 11, 14}},
+      {"8 bits with a short palette",
+       {5,
+        3,
+        8,
+        {0x112233, 0x445566, 0x778899, 0xAABBCC},
+        {0, 1, 2, 3, 0, 3, 2, 1, 0, 3, 1, 1, 1, 1, 2}},
+       Opaque({0x112233, 0x445566, 0x778899, 0xAABBCC, 0x112233, 0xAABBCC, 0x778899, 0x445566,
+               0x112233, 0xAABBCC, 0x445566, 0x445566, 0x445566, 0x445566, 0x778899})},
+      {"4 bits, odd width",
+       {3, 2, 4, palette16, {15, 9, 12, 0, 11, 14}},
        Opaque({0xFFFFFF, 0xFF0000, 0x0000FF, 0x000000, 0xFFFF00, 0x00FFFF})},
-      {"1 bit, across a byte", {9, 1, 1, {0x000000, 0xFFFFFF}, {1, 0, 1, 1, 0, 0, 0, 1, 1}},
+      {"1 bit, across a byte",
+       {9, 1, 1, {0x000000, 0xFFFFFF}, {1, 0, 1, 1, 0, 0, 0, 1, 1}},
        Opaque({0xFFFFFF, 0, 0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0xFFFFFF, 0xFFFFFF})},
-      {"an index past the palette shows black", {2, 1, 8, {0x00FF00}, {0, 7}}, Opaque({0x00FF00, 0x000000})},
+      {"an index past the palette shows black",
+       {2, 1, 8, {0x00FF00}, {0, 7}},
+       Opaque({0x00FF00, 0x000000})},
       {"a version 5 header", {1, 1, 24, {}, {0x123456}, 124}, Opaque({0x123456})},
   };
   for (const auto& c : cases) {
@@ -182,7 +193,7 @@ TEST(BmpReader, DamagedFilesRaiseAndNeverReadPastTheEnd) {
       {"32 bits per pixel", with16(28, 32)},
       {"run-length compressed", with(30, 1)},
       {"more colours than the depth holds", with(46, 257)},
-      {"huge claimed size", with(22, 40000) .replace(18, 4, std::string("\x40\x9c\x00\x00", 4))},
+      {"huge claimed size", with(22, 40000).replace(18, 4, std::string("\x40\x9c\x00\x00", 4))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -202,7 +213,8 @@ TEST(IcoReader, KeepsTheMaskAsTransparency) {
   const TPixels pixels = ReadIcoFile(Ico(dib, {1, 0, 0, 0, 0, 1}));
   ASSERT_EQ(pixels.Width, 3);
   ASSERT_EQ(pixels.Height, 2);
-  EXPECT_EQ(pixels.Argb, (std::vector<std::uint32_t>{0, 0xFF00FF00, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00, 0}));
+  EXPECT_EQ(pixels.Argb,
+            (std::vector<std::uint32_t>{0, 0xFF00FF00, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00, 0}));
 }
 
 TEST(IcoReader, DamagedIconsRaise) {
@@ -240,7 +252,8 @@ TEST(IcoReader, DamagedIconsRaise) {
 std::string_view Embedded(const char* Name, LPCSTR Type = RT_RCDATA) {
   const HRSRC found = FindResourceA(nullptr, Name, Type);
   if (!found) return {};
-  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))), SizeofResource(nullptr, found)};
+  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))),
+          SizeofResource(nullptr, found)};
 }
 
 TEST(JpegReader, ReadsTheBackgroundAndRefusesDamage) {
@@ -299,10 +312,10 @@ TEST(EmbeddedPictures, HaveTheSizesAndDepthsOfTheWindowDefinition) {
     const char* Name;
     int Width, Height, BitCount;
   } cases[] = {
-      {"HVINSTALL_NORMALPICTURE", 253, 82, 24}, {"HVINSTALL_GLOWPICTURE", 253, 82, 24},
+      {"HVINSTALL_NORMALPICTURE", 253, 82, 24},  {"HVINSTALL_GLOWPICTURE", 253, 82, 24},
       {"HVINSTALL_PRESSEDPICTURE", 253, 82, 24}, {"HVEMAIL_NORMALPICTURE", 32, 32, 8},
-      {"HVEMAIL_GLOWPICTURE", 32, 31, 4},         {"HVEMAIL_PRESSEDPICTURE", 32, 32, 8},
-      {"HVHOME_NORMALPICTURE", 33, 33, 8},        {"HVHOME_GLOWPICTURE", 32, 32, 8},
+      {"HVEMAIL_GLOWPICTURE", 32, 31, 4},        {"HVEMAIL_PRESSEDPICTURE", 32, 32, 8},
+      {"HVHOME_NORMALPICTURE", 33, 33, 8},       {"HVHOME_GLOWPICTURE", 32, 32, 8},
       {"HVHOME_PRESSEDPICTURE", 33, 30, 8},
   };
   for (const auto& c : cases) {
@@ -310,9 +323,9 @@ TEST(EmbeddedPictures, HaveTheSizesAndDepthsOfTheWindowDefinition) {
     const std::string_view bmp = Embedded(c.Name);
     ASSERT_GE(bmp.size(), 54u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
-    EXPECT_EQ(Le32(bmp, 14), 40u);                      // a plain information header
+    EXPECT_EQ(Le32(bmp, 14), 40u);  // a plain information header
     EXPECT_EQ(Le32(bmp, 28) & 0xFFFF, static_cast<std::uint32_t>(c.BitCount));
-    EXPECT_EQ(Le32(bmp, 30), 0u);                       // uncompressed
+    EXPECT_EQ(Le32(bmp, 30), 0u);  // uncompressed
     if (c.BitCount <= 8) {
       const std::uint32_t used = Le32(bmp, 46);
       EXPECT_EQ(used == 0 ? 1u << c.BitCount : used, 1u << c.BitCount);  // a full palette
