@@ -274,6 +274,16 @@ HWND TMouse::Capture() const {
 void TMouse::SetCapture(HWND Value) {
   TWinControl* control = FindControl(Value);
   if (control == gCaptureControl) return;
+  // The system takes the capture back when the application loses the user's attention, so
+  // that a window of another program never misses the pointer.
+  static QPointer<QCoreApplication> watched;
+  if (control && qApp && watched != qApp) {
+    watched = qApp;
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp,
+                     [](Qt::ApplicationState State) {
+                       if (State != Qt::ApplicationActive) Mouse->SetCapture(nullptr);
+                     });
+  }
   TWinControl* previous = gCaptureControl;
   if (previous) previous->Widget()->releaseMouse();
   gCaptureControl = control;

@@ -2,6 +2,7 @@
 // after a capture is given up) and its bitmaps and pictures.
 
 #define QTEST_QPA_MOUSE_HANDLING
+#include <QGuiApplication>
 #include <QImage>
 #include <QTest>
 
@@ -139,6 +140,14 @@ TEST_F(MouseTest, TheCapturesHolderGetsEveryEvent) {
   Mouse->SetCapture(nullptr);
   QCoreApplication::processEvents();
   EXPECT_EQ(Events(), (TEvents{"a move 20,20 captured", "a move 20,20"}));
+}
+
+TEST_F(MouseTest, TheCaptureEndsWhenTheApplicationLosesTheUsersAttention) {
+  Mouse->SetCapture(A->Handle());
+  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_EQ(Mouse->Capture(), A->Handle());
+  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_EQ(Mouse->Capture(), nullptr);
 }
 
 TEST_F(MouseTest, ADoubleClickIsTwoPresses) {
