@@ -1,16 +1,21 @@
 // Finds sounds in a recording: find_sounds RECORDING.raw SOUND.wav... The recording is raw
 // 22050 Hz mono 16-bit little-endian, as parec writes it; each sound a two-chunk WAVE file of
-// the same format. Each sound must appear, sample for sample, after the one before it. Prints
-// where each starts; exit status 1 when one is missing.
+// the same format. Each sound must appear after the one before it: at least nine in ten of
+// its pieces of 64 samples, sample for sample, in order (a device that falls behind for a
+// moment puts a gap between two pieces). Quiet pieces, which silence would match, are left
+// out. Prints where each starts; exit status 1 when one is missing.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 namespace {
+
+constexpr std::size_t kPiece = 64;
 
 std::vector<std::int16_t> Samples(const char* Path, std::size_t Skip) {
   std::ifstream in(Path, std::ios::binary);
@@ -33,20 +38,24 @@ int main(int argc, char** argv) {
   auto from = recording.begin();
   for (int i = 2; i < argc; ++i) {
     const std::vector<std::int16_t> sound = Samples(argv[i], 44);
-    if (sound.size() < 64) {
-      std::fprintf(stderr, "%s: no samples\n", argv[i]);
-      return 2;
+    int pieces = 0, found = 0;
+    auto start = recording.end();
+    for (std::size_t k = 0; k + kPiece <= sound.size(); k += kPiece) {
+      const auto first = sound.begin() + static_cast<std::ptrdiff_t>(k);
+      const auto last = first + kPiece;
+      if (std::all_of(first, last, [](std::int16_t s) { return std::abs(s) < 256; })) continue;
+      ++pieces;
+      const auto at = std::search(from, recording.end(), first, last);
+      if (at == recording.end()) continue;
+      ++found;
+      if (start == recording.end()) start = at;
+      from = at + kPiece;
     }
-    // The middle half of the sound: its very start and end may fall between device buffers.
-    const auto first = sound.begin() + static_cast<std::ptrdiff_t>(sound.size() / 4);
-    const auto last = first + static_cast<std::ptrdiff_t>(sound.size() / 2);
-    const auto found = std::search(from, recording.end(), first, last);
-    if (found == recording.end()) {
-      std::printf("%s: not heard\n", argv[i]);
+    if (pieces == 0 || found * 10 < pieces * 9) {
+      std::printf("%s: not heard (%d of %d pieces)\n", argv[i], found, pieces);
       return 1;
     }
-    std::printf("%s: heard at %.3f s\n", argv[i], (found - recording.begin()) / 22050.0);
-    from = found + (last - first);
+    std::printf("%s: heard at %.3f s\n", argv[i], (start - recording.begin()) / 22050.0);
   }
   return 0;
 }
