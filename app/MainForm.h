@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "controls/BackgroundPanel.h"
+#include "controls/HoverButton.h"
+#include "sound/WaveQueuePlayer.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -18,7 +21,7 @@ class TfMain : public TForm {
   TListBox* lbTitel = nullptr;
   TStatusBar* StatusBar = nullptr;
   TRichEdit* RichEdit = nullptr;
-  TPanel* BackgroundPanel = nullptr;
+  TBackgroundPanel* BackgroundPanel = nullptr;
   TLabel* lCdtitel = nullptr;
   TPanel* pSoort = nullptr;
   TLabel* lSoort = nullptr;
@@ -26,9 +29,10 @@ class TfMain : public TForm {
   TLabel* lTitel = nullptr;
   TPanel* pTekst = nullptr;
   TLabel* lTekst = nullptr;
-  TPanel* hvInstall = nullptr;
-  TPanel* hvEmail = nullptr;
-  TPanel* hvHome = nullptr;
+  THoverButton* hvInstall = nullptr;
+  TWaveQueuePlayer* WaveQueuePlayer = nullptr;
+  THoverButton* hvEmail = nullptr;
+  THoverButton* hvHome = nullptr;
 
   explicit TfMain(TComponent* AOwner);
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
@@ -16,6 +17,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
 #include "vcl/QtBridge.h"
+#include "vcl/Thread.h"
 
 TApplication* Application = nullptr;
 
@@ -129,7 +131,8 @@ void TForm::Show() {
   // mapping, so that outer sizes and the minimum size count it from the start.
   (void)Widget()->winId();
   ApplyConstraints();
-  if (OnShow) Dispatch([this] { OnShow(this); });
+  if (const QImage* icon = FIcon->Image()) Widget()->setWindowIcon(QPixmap::fromImage(*icon));
+  if (OnShow) ::Dispatch([this] { OnShow(this); });
   if (first && Position == TPosition::poScreenCenter) CenterOnScreen();
   Widget()->show();
   Widget()->activateWindow();
@@ -144,12 +147,12 @@ void TForm::Close() { Widget()->close(); }
 
 void TForm::AfterConstruction() {
   TWinControl::AfterConstruction();
-  if (OnCreate) Dispatch([this] { OnCreate(this); });
+  if (OnCreate) ::Dispatch([this] { OnCreate(this); });
 }
 
 void TForm::BeforeDestruction() {
   Hide();
-  if (OnDestroy) Dispatch([this] { OnDestroy(this); });
+  if (OnDestroy) ::Dispatch([this] { OnDestroy(this); });
   TWinControl::BeforeDestruction();
 }
 
@@ -157,7 +160,7 @@ void TForm::Loaded() { TWinControl::Loaded(); }
 
 void TForm::Resize() {
   TWinControl::Resize();
-  if (IsLoaded() && OnResize) Dispatch([this] { OnResize(this); });
+  if (IsLoaded() && OnResize) ::Dispatch([this] { OnResize(this); });
 }
 
 // ---- TApplication -----------------------------------------------------------------------
@@ -167,6 +170,10 @@ TApplication::TApplication() : TComponent(nullptr) { Application = this; }
 TApplication::~TApplication() {
   // The forms' widgets must go while the toolkit is still there.
   DestroyComponents();
+  // A worker that asks for the GUI thread from now on waits for good; the process ends
+  // without it.
+  SetWakeMainThread(nullptr);
+  SetApplicationHandleException(nullptr);
   FQtApplication.reset();
   if (Application == this) Application = nullptr;
 }
@@ -178,6 +185,12 @@ void TApplication::Initialize() {
   qInstallMessageHandler(previous);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName("lumacrest");
+  // Workers' synchronised calls run on the GUI thread as queued events of the loop.
+  QCoreApplication* qt = FQtApplication.get();
+  SetWakeMainThread([qt] {
+    QMetaObject::invokeMethod(qt, [] { CheckSynchronize(); }, Qt::QueuedConnection);
+  });
+  SetApplicationHandleException([this](std::exception_ptr Error) { HandleException(Error); });
   // "Idle" is the moment the event loop is about to wait for the next event.
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                    FQtApplication.get(), [this] { Dispatch([this] { HintMouseIdle(); }); });
@@ -237,6 +250,7 @@ void TApplication::HandleException(std::exception_ptr Error) noexcept {
 }
 
 bool TApplication::Active() const {
+  if (FActiveHook) return FActiveHook();
   return FQtApplication && QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
