@@ -3,6 +3,8 @@ set(CMAKE_INSTALL_DOCDIR share/doc/lumacrest)
 include(GNUInstallDirs)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lumacrest.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/lumacrest.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/LEESMIJ.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

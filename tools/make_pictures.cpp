@@ -1,13 +1,14 @@
 // Writes the window's pictures and the program's icon into a folder:
-//   backgroundpanel.jpg                      214 x 171 baseline JPEG, grey paper, tiles seamlessly
-//   hvinstall_{normal,glow,pressed}.bmp      253 x 82, 24 bits: "Installeer" in red, rainbow,
-//   yellow hvemail_normal.bmp                       32 x 32, 8 bits: an open envelope, letter and
-//   pencil hvemail_glow.bmp                         32 x 31, 4 bits: a letter above a mailbox with
-//   a flag hvemail_pressed.bmp                      32 x 32, 8 bits: an in-tray holding letters
-//   hvhome_normal.bmp                        33 x 33, 8 bits: a globe
-//   hvhome_glow.bmp                          32 x 32, 8 bits: a globe with a waving flag
-//   hvhome_pressed.bmp                       33 x 30, 8 bits: a globe with "WWW" across it
-//   mainicon.ico                             32 x 32, 8 bits and a 1-bit mask: a disc on a sleeve
+//   backgroundpanel.jpg                   214 x 171 baseline JPEG, grey paper, tiles seamlessly
+//   hvinstall_{normal,glow,pressed}.bmp   253 x 82, 24 bits: "Installeer" in red, rainbow, yellow
+//   hvemail_normal.bmp                    32 x 32, 8 bits: an open envelope, letter and pencil
+//   hvemail_glow.bmp                      32 x 31, 4 bits: a letter above a mailbox with a flag
+//   hvemail_pressed.bmp                   32 x 32, 8 bits: an in-tray holding letters
+//   hvhome_normal.bmp                     33 x 33, 8 bits: a globe
+//   hvhome_glow.bmp                       32 x 32, 8 bits: a globe with a waving flag
+//   hvhome_pressed.bmp                    33 x 30, 8 bits: a globe with "WWW" across it
+//   mainicon.ico                          32 x 32, 8 bits and a 1-bit mask: a disc on a sleeve
+//   lumacrest.png                         the icon again, for the desktop's icon theme
 // The same files every run on the same Qt and fonts: all noise comes from a hash of our own,
 // and the letters from Liberation Sans (fonts-liberation2). Usage: make_pictures OUT_DIR
 
@@ -662,5 +663,7 @@ int main(int argc, char** argv) {
   Write(folder, "hvhome_glow.bmp", eightBit(HomeGlow()));
   Write(folder, "hvhome_pressed.bmp", eightBit(HomePressed()));
   Write(folder, "mainicon.ico", Ico(Icon()));
+  // The same picture for the desktop's icon theme, which takes PNG rather than ICO.
+  if (!Icon().save(QString::fromStdString(folder + "/lumacrest.png"), "PNG")) return 1;
   return 0;
 }

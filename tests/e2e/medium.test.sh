@@ -28,7 +28,8 @@ fi
 kill -0 $pid || fail "autorun.sh ended"
 
 DESTDIR="$work/install" cmake --install "$LUMACREST_BUILD" --prefix /usr >/dev/null
-for f in usr/bin/lumacrest usr/share/applications/lumacrest.desktop; do
+for f in usr/bin/lumacrest usr/share/applications/lumacrest.desktop \
+  usr/share/icons/hicolor/32x32/apps/lumacrest.png; do
   [ -e "$work/install/$f" ] || fail "$f not installed"
 done
 echo "ok: menu shown from autorun.sh on a medium without execute rights; installed"
