@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "winapi/SdlAudio.h"
 #include "winapi/SoundOutput.h"
 
 namespace {
@@ -43,17 +44,9 @@ class TSdlSoundOutput final : public ISoundOutput {
       SDL_CloseAudioDevice(FDevice);
       FDevice = 0;
     }
-    if (!FInitialised) {
-      FInitialised = true;
-      // SDL would otherwise take SIGINT and SIGTERM for itself, and the menu would no longer
-      // end when the desktop or a terminal asks it to.
-      SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-      FUsable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    }
-    if (!FUsable) return false;
+    if (!SdlAudioReady()) return false;
     // A device buffer of about 10 ms: short enough that a sound starts at once.
-    Uint16 samples = 64;
-    while (samples < Rate / 100) samples = static_cast<Uint16>(samples * 2);
+    const Uint16 samples = static_cast<Uint16>(SdlBufferFrames(Rate, 10));
     SDL_AudioSpec want{}, have{};
     want.freq = Rate;
     want.format = AUDIO_S16SYS;
@@ -88,8 +81,6 @@ class TSdlSoundOutput final : public ISoundOutput {
   }
 
   std::mutex FMutex;
-  bool FInitialised = false;
-  bool FUsable = false;
   SDL_AudioDeviceID FDevice = 0;
   int FRate = 0;
   int FChannels = 0;
