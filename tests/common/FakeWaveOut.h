@@ -1,8 +1,9 @@
 #pragma once
 // A waveOut driver that keeps what it is given instead of playing it: the formats opened, the
 // bytes of every buffer written, in order. Buffers finish only when the test says so (Finish),
-// from the test's thread, as the audio thread would report them. Installed for its lifetime.
+// from the test's thread or one standing for the audio thread. Installed for its lifetime.
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -21,26 +22,22 @@ class TFakeWaveOut final : public IWaveOutDriver {
     std::lock_guard lock(FMutex);
     FFormats.push_back(Format);
     if (Refuse) return nullptr;
-    FDone = std::move(Done);
-    return std::make_unique<TDevice>(*this);
+    return std::make_unique<TDevice>(*this, std::move(Done));
   }
 
-  // Reports the oldest buffer done; false when none is at the device.
+  // Reports the oldest buffer of any open device done; false when none is at a device.
   bool Finish() {
-    WAVEHDR* header;
-    TWaveDone done;
-    {
-      std::lock_guard lock(FMutex);
-      if (FPending.empty()) return false;
-      header = FPending.front();
-      FPending.pop_front();
-      done = FDone;
-    }
-    done(header);
+    // Reported under the lock, as a real device reports inside its locked callback: a Reset
+    // never misses a buffer that is being reported.
+    std::lock_guard lock(FMutex);
+    if (FPending.empty()) return false;
+    const TPending oldest = FPending.front();
+    FPending.pop_front();
+    (*oldest.Done)(oldest.Header);
     return true;
   }
 
-  // Whether Condition holds on the recorded state now.
+  // Whether Check holds on the recorded state now.
   template <class Condition>
   bool Holds(Condition&& Check) {
     std::lock_guard lock(FMutex);
@@ -59,7 +56,7 @@ class TFakeWaveOut final : public IWaveOutDriver {
  private:
   class TDevice final : public IWaveOutDevice {
    public:
-    explicit TDevice(TFakeWaveOut& Driver) : FDriver(Driver) {}
+    TDevice(TFakeWaveOut& Driver, TWaveDone Done) : FDriver(Driver), FDone(std::move(Done)) {}
     ~TDevice() override {
       std::lock_guard lock(FDriver.FMutex);
       ++FDriver.FCloses;
@@ -67,24 +64,37 @@ class TFakeWaveOut final : public IWaveOutDriver {
     void Write(WAVEHDR* Header) override {
       std::lock_guard lock(FDriver.FMutex);
       FDriver.FWritten.emplace_back(Header->lpData, Header->dwBufferLength);
-      FDriver.FPending.push_back(Header);
+      FDriver.FPending.push_back({Header, &FDone});
       FDriver.FMostPending = std::max(FDriver.FMostPending, FDriver.FPending.size());
     }
     void Reset() override {
-      std::deque<WAVEHDR*> pending;
+      std::vector<WAVEHDR*> mine;
       {
         std::lock_guard lock(FDriver.FMutex);
-        pending.swap(FDriver.FPending);
-        ++FDriver.FResets;
+        auto& all = FDriver.FPending;
+        for (auto it = all.begin(); it != all.end();) {
+          if (it->Done == &FDone) {
+            mine.push_back(it->Header);
+            it = all.erase(it);
+          } else {
+            ++it;
+          }
         }
-      for (WAVEHDR* header : pending) FDriver.FDone(header);
+        ++FDriver.FResets;
+      }
+      for (WAVEHDR* header : mine) FDone(header);
     }
 
    private:
     TFakeWaveOut& FDriver;
+    TWaveDone FDone;
+  };
+
+  struct TPending {
+    WAVEHDR* Header = nullptr;
+    TWaveDone* Done = nullptr;  // of the device it was written to
   };
 
   std::mutex FMutex;
-  std::deque<WAVEHDR*> FPending;
-  TWaveDone FDone;
+  std::deque<TPending> FPending;
 };
