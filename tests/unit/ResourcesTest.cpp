@@ -111,13 +111,15 @@ TEST(PlaySoundResource, APlayableSoundPlaysAndAnythingElseGivesTheDefaultSound) 
   const std::string noSamples = WavBytes(22050, 1, {});
   const std::string zeroRate = WavBytes(0, 1, std::vector<std::int16_t>(300, 1234));
   const std::string truncated = good.substr(0, 30);
+  const std::string garbage(500, 'x');
+  // The bytes stay where they are for the table's lifetime.
   auto entry = [](const char* Name, const std::string& Bytes) {
     return TResource{"WAVE", Name, 0, reinterpret_cast<const unsigned char*>(Bytes.data()), Bytes.size()};
   };
   TResources resources({entry("GOOD", good), entry("UNKNOWN_FORMAT", unknownFormat),
                         entry("HUGE_CLAIM", hugeClaim), entry("TOO_LONG", tooLong),
                         entry("NO_SAMPLES", noSamples), entry("ZERO_RATE", zeroRate),
-                        entry("TRUNCATED", truncated), entry("GARBAGE", std::string(500, 'x')),
+                        entry("TRUNCATED", truncated), entry("GARBAGE", garbage),
                         TResource{"WAVE", "EMPTY", 0, nullptr, 0}});
   const std::vector<std::int16_t> bell = Samples(*DefaultSound());
   const std::vector<std::int16_t> played(300, 1234);
