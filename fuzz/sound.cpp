@@ -11,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   auto sound = OpenSoundMemory(Data, Size);
   if (!sound) return 0;
-  if (sound->Channels() < 1 || sound->Channels() > 8 || sound->SampleRate() < 1000) __builtin_trap();
+  if (sound->Channels() < 1 || sound->Channels() > 8 || sound->SampleRate() < 1000)
+    __builtin_trap();
   std::vector<std::int16_t> frames(512 * static_cast<std::size_t>(sound->Channels()));
   // Enough to reach the end of any input this size, bounded so that a file claiming hours
   // of samples stays quick.

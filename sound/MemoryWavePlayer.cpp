@@ -25,7 +25,8 @@ TMemoryWavePlayer::~TMemoryWavePlayer() {
 
 void TMemoryWavePlayer::AddBuffer(const void* Data, int Size) {
   // A negative size becomes an impossible one, which VirtualAlloc refuses like 0.
-  TVirtualBlock copy = TVirtualBlock::Allocate(static_cast<SIZE_T>(static_cast<std::intptr_t>(Size)));
+  TVirtualBlock copy =
+      TVirtualBlock::Allocate(static_cast<SIZE_T>(static_cast<std::intptr_t>(Size)));
   if (!copy) throw Exception("TMemoryWavePlayer::AddBuffer: Can't allocate sound buffer");
   std::memcpy(copy.Data(), Data, copy.Size());
   // Refused only when the worker has ended; the copy is then released here.

@@ -77,8 +77,8 @@ using TWaveOutProc = void (*)(HWAVEOUT hwo, UINT uMsg, DWORD_PTR dwInstance, DWO
 // Opens the preferred device (WAVE_MAPPER or 0) for a PCM format. MMSYSERR_NOERROR and the
 // handle in *phwo, or WAVERR_BADFORMAT when the format or the device is refused. Does not
 // block for long.
-MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx,
-                     DWORD_PTR dwCallback, DWORD_PTR dwInstance, DWORD fdwOpen);
+MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, DWORD_PTR dwCallback,
+                     DWORD_PTR dwInstance, DWORD fdwOpen);
 // Readies a header whose lpData and dwBufferLength are set. cbwh is sizeof(WAVEHDR).
 MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh);
 // Appends a prepared buffer: buffers play back to back in the order written, and each is

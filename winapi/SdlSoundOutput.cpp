@@ -144,8 +144,14 @@ ISoundOutput* gOutput = nullptr;
 
 }  // namespace
 
-ISoundOutput& SoundOutput() { return gOutput ? *gOutput : RealOutput(); }
+ISoundOutput& SoundOutput() {
+  return gOutput ? *gOutput : RealOutput();
+}
 
-void SetSoundOutput(ISoundOutput* Output) { gOutput = Output; }
+void SetSoundOutput(ISoundOutput* Output) {
+  gOutput = Output;
+}
 
-void SetSoundStartHook(void (*Hook)()) { gStartHook.store(Hook); }
+void SetSoundStartHook(void (*Hook)()) {
+  gStartHook.store(Hook);
+}

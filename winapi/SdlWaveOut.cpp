@@ -130,6 +130,10 @@ IWaveOutDriver* gDriver = nullptr;
 
 }  // namespace
 
-IWaveOutDriver& WaveOutDriver() { return gDriver ? *gDriver : RealDriver(); }
+IWaveOutDriver& WaveOutDriver() {
+  return gDriver ? *gDriver : RealDriver();
+}
 
-void SetWaveOutDriver(IWaveOutDriver* Driver) { gDriver = Driver; }
+void SetWaveOutDriver(IWaveOutDriver* Driver) {
+  gDriver = Driver;
+}

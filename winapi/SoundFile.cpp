@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -14,6 +15,10 @@ struct SndfileCloser {
   void operator()(SNDFILE* f) const { sf_close(f); }
 };
 using TSndfile = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+// libsndfile writes the reason a file would not open into one global buffer: opens take
+// turns, since several players may open sounds at once. Reading open files needs no turn.
+std::mutex gOpening;
 
 // Sounds outside these bounds are damaged or made to harm; they play as a missing file does.
 constexpr int kMaxChannels = 8;
@@ -92,7 +97,9 @@ class TToneSource final : public TPcmSource {
 
 std::unique_ptr<TPcmSource> OpenSoundFile(const std::string& FileName) {
   SF_INFO info{};
+  std::unique_lock turn(gOpening);
   TSndfile file(sf_open(FileName.c_str(), SFM_READ, &info));
+  turn.unlock();
   if (!file || !Playable(info)) return nullptr;
   return std::make_unique<TSndfileSource>(std::move(file), info);
 }
@@ -104,7 +111,9 @@ std::unique_ptr<TPcmSource> OpenSoundMemory(const void* Data, std::size_t Size) 
   SF_VIRTUAL_IO io{&TMemoryFile::Length, &TMemoryFile::Seek, &TMemoryFile::Read,
                    &TMemoryFile::Write, &TMemoryFile::Tell};
   SF_INFO info{};
+  std::unique_lock turn(gOpening);
   TSndfile file(sf_open_virtual(&io, SFM_READ, &info, memory.get()));
+  turn.unlock();
   if (!file || !Playable(info)) return nullptr;
   return std::make_unique<TSndfileSource>(std::move(file), info, std::move(memory));
 }

@@ -16,8 +16,8 @@ struct TWaveOut {
   }
 };
 
-MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx,
-                     DWORD_PTR dwCallback, DWORD_PTR dwInstance, DWORD fdwOpen) {
+MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx, DWORD_PTR dwCallback,
+                     DWORD_PTR dwInstance, DWORD fdwOpen) {
   if (phwo == nullptr || pwfx == nullptr) return MMSYSERR_INVALPARAM;
   if (uDeviceID != WAVE_MAPPER && uDeviceID != 0) return MMSYSERR_BADDEVICEID;
   if (fdwOpen != CALLBACK_FUNCTION && fdwOpen != CALLBACK_NULL) return MMSYSERR_INVALFLAG;
@@ -39,7 +39,8 @@ MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx,
 
 MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
   if (hwo == nullptr) return MMSYSERR_INVALHANDLE;
-  if (pwh == nullptr || pwh->lpData == nullptr || cbwh < sizeof(WAVEHDR)) return MMSYSERR_INVALPARAM;
+  if (pwh == nullptr || pwh->lpData == nullptr || cbwh < sizeof(WAVEHDR))
+    return MMSYSERR_INVALPARAM;
   pwh->dwFlags = WHDR_PREPARED;
   return MMSYSERR_NOERROR;
 }

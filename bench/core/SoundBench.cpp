@@ -16,10 +16,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <functional>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -82,7 +82,11 @@ void EnqueueToFirstSample(benchmark::State& State) {
   State.counters["p95_per_buffer"] = p95 / bufferMs;
   State.counters["median_per_sound"] = median / kSoundMs;
 }
-BENCHMARK(EnqueueToFirstSample)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EnqueueToFirstSample)
+    ->Arg(200)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The GUI thread: busy in slices, running the synchronised calls in between, for Seconds.
 void BusyGuiThread(double Seconds, const std::function<bool()>& Done) {
@@ -112,7 +116,8 @@ void StreamWhileGuiBusy(benchmark::State& State) {
     const long total = static_cast<long>(seconds * 1000 / blockMs);
     auto add = [&] {
       for (std::size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<std::int16_t>(1 + (added * static_cast<long>(block.size()) + static_cast<long>(i)) % 20000);
+        block[i] = static_cast<std::int16_t>(
+            1 + (added * static_cast<long>(block.size()) + static_cast<long>(i)) % 20000);
       player->AddBuffer(block.data(), static_cast<int>(block.size() * 2));
       ++added;
     };
@@ -131,8 +136,10 @@ void StreamWhileGuiBusy(benchmark::State& State) {
   std::remove(file.c_str());
   std::vector<std::int16_t> samples(bytes.size() / 2);
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  const auto first = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
-  const auto last = std::find_if(samples.rbegin(), samples.rend(), [](std::int16_t s) { return s != 0; }).base();
+  const auto first =
+      std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
+  const auto last =
+      std::find_if(samples.rbegin(), samples.rend(), [](std::int16_t s) { return s != 0; }).base();
   for (auto it = first; it < last; ++it)
     if (*it == 0 && *(it - 1) != 0) ++gaps;
   State.counters["block_ms"] = blockMs;
@@ -141,6 +148,14 @@ void StreamWhileGuiBusy(benchmark::State& State) {
   State.counters["block_per_20ms_aim"] = blockMs / 20;
 }
 // Block lengths in tenths of a millisecond.
-BENCHMARK(StreamWhileGuiBusy)->Arg(50)->Arg(75)->Arg(100)->Arg(150)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(StreamWhileGuiBusy)
+    ->Arg(50)
+    ->Arg(75)
+    ->Arg(100)
+    ->Arg(150)
+    ->Arg(200)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -31,7 +31,8 @@ std::vector<std::int16_t> ReadSamples(const std::string& Path) {
   return samples;
 }
 
-bool Silent(std::vector<std::int16_t>::const_iterator From, std::vector<std::int16_t>::const_iterator To) {
+bool Silent(std::vector<std::int16_t>::const_iterator From,
+            std::vector<std::int16_t>::const_iterator To) {
   return std::all_of(From, To, [](std::int16_t s) { return s == 0; });
 }
 
@@ -54,7 +55,9 @@ TEST(DiskOutput, TheQueuedSoundsReachTheDeviceExactlyAndInOrder) {
 
   // The device stays open, writing silence, through a buffered file: once that has grown by
   // more than a file buffer, every sample of the sounds is in it.
-  const auto size = [&] { return std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0; };
+  const auto size = [&] {
+    return std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
+  };
   const auto played = size();
   ASSERT_TRUE(PumpUntil([&] { return size() > played + 16384; }));
   const std::vector<std::int16_t> heard = ReadSamples(file);
@@ -81,7 +84,8 @@ TEST(DiskOutput, AStreamComesOutAsItsBlocksBackToBack) {
   // so a gap, a repeat or a swap shows.
   constexpr int kBlocks = 40, kFrames = 882;
   std::vector<std::int16_t> stream(static_cast<std::size_t>(kBlocks) * kFrames * 2);
-  for (std::size_t i = 0; i < stream.size(); ++i) stream[i] = static_cast<std::int16_t>(1 + i % 30000);
+  for (std::size_t i = 0; i < stream.size(); ++i)
+    stream[i] = static_cast<std::int16_t>(1 + i % 30000);
   {
     auto player = New<TMemoryWavePlayer>(nullptr);
     int added = 0, requests = 0;
@@ -101,7 +105,8 @@ TEST(DiskOutput, AStreamComesOutAsItsBlocksBackToBack) {
   ASSERT_TRUE(PumpUntil([&] { return TThread::Living() == threadsBefore; }));
 
   const std::vector<std::int16_t> heard = ReadSamples(file);
-  const auto first = std::find_if(heard.begin(), heard.end(), [](std::int16_t s) { return s != 0; });
+  const auto first =
+      std::find_if(heard.begin(), heard.end(), [](std::int16_t s) { return s != 0; });
   ASSERT_GE(heard.end() - first, static_cast<std::ptrdiff_t>(stream.size()));
   EXPECT_TRUE(std::equal(stream.begin(), stream.end(), first));
   EXPECT_TRUE(Silent(first + static_cast<std::ptrdiff_t>(stream.size()), heard.cend()));

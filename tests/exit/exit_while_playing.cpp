@@ -19,7 +19,9 @@ int main() {
 
   auto* stream = Create<TMemoryWavePlayer>(Application);
   const std::vector<char> block(44100 * 4, 7);  // one second each
-  stream->OnNeedData = [&](TObject*) { stream->AddBuffer(block.data(), static_cast<int>(block.size())); };
+  stream->OnNeedData = [&](TObject*) {
+    stream->AddBuffer(block.data(), static_cast<int>(block.size()));
+  };
   stream->AddBuffer(block.data(), static_cast<int>(block.size()));
   stream->AddBuffer(block.data(), static_cast<int>(block.size()));
   // No event is handled from here on: the stream's request for data waits for a GUI thread

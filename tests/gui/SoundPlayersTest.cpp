@@ -15,7 +15,8 @@
 
 namespace {
 
-const char kMenu[] = "CDTITEL=Geluid\r\n[p]\r\nSOORT=Spellen\r\nTITEL=Dammen\r\nDIRC=dam\r\nEXEC=setup.sh\r\n";
+const char kMenu[] =
+    "CDTITEL=Geluid\r\n[p]\r\nSOORT=Spellen\r\nTITEL=Dammen\r\nDIRC=dam\r\nEXEC=setup.sh\r\n";
 
 TEST(SoundPlayers, TheWindowOwnsOnePlayerCreatedLast) {
   TMenuWindow window(kMenu);
@@ -27,16 +28,20 @@ TEST(SoundPlayers, TheWindowOwnsOnePlayerCreatedLast) {
   EXPECT_FALSE(window->WaveQueuePlayer->OnNotification);
 }
 
-TEST(SoundPlayers, NotificationsAndRequestsForDataArriveThroughTheEventLoop) {
+TEST(SoundPlayers, NotificationsArriveThroughTheEventLoop) {
+  const int threadsBefore = TThread::Living();
   TTestSounds sounds;
   TPacedOutput output;
-  TMenuWindow window(kMenu);
-  int notified = 0;
-  window->WaveQueuePlayer->OnNotification = [&](TObject*) { ++notified; };
-  window->WaveQueuePlayer->Enqueue("start_glow");
-  window->WaveQueuePlayer->EnqueueNotification();
-  QTRY_COMPARE_WITH_TIMEOUT(notified, 1, 10000);
-  EXPECT_EQ(output.Plays().size(), 1u);
+  {
+    TMenuWindow window(kMenu);
+    int notified = 0;
+    window->WaveQueuePlayer->OnNotification = [&](TObject*) { ++notified; };
+    window->WaveQueuePlayer->Enqueue("start_glow");
+    window->WaveQueuePlayer->EnqueueNotification();
+    QTRY_COMPARE_WITH_TIMEOUT(notified, 1, 10000);
+    EXPECT_EQ(output.Plays().size(), 1u);
+  }
+  QTRY_COMPARE_WITH_TIMEOUT(TThread::Living(), threadsBefore, 10000);
 }
 
 TEST(SoundPlayers, AFailingHandlerIsShownInTheExceptionDisplayOnce) {
@@ -44,7 +49,9 @@ TEST(SoundPlayers, AFailingHandlerIsShownInTheExceptionDisplayOnce) {
   TRecordedDialogs dialogs;
   {
     auto player = New<TWaveQueuePlayer>(nullptr);
-    player->OnNotification = [](TObject*) { throw Exception("TWaveQueuePlayer: test handler failed"); };
+    player->OnNotification = [](TObject*) {
+      throw Exception("TWaveQueuePlayer: test handler failed");
+    };
     player->EnqueueNotification();
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.Boxes.size(), std::size_t{1}, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(TThread::Living(), threadsBefore, 10000);
@@ -66,7 +73,9 @@ TEST(SoundPlayers, TheWindowGoesWhileSoundsWaitAndTheyStillPlay) {
     window->WaveQueuePlayer->Enqueue("ALPHA");
     ASSERT_TRUE(output.WaitForStarts(1));
     window->WaveQueuePlayer->Enqueue("BETA");
-    window->WaveQueuePlayer->OnNotification = [](TObject*) { ADD_FAILURE() << "fired after the window went"; };
+    window->WaveQueuePlayer->OnNotification = [](TObject*) {
+      ADD_FAILURE() << "fired after the window went";
+    };
     window->WaveQueuePlayer->EnqueueNotification();
     window.Destroy();  // returns although a sound is held
   }

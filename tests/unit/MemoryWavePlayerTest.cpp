@@ -77,10 +77,12 @@ class MemoryWavePlayerTest : public ::testing::Test {
   }
   // Waits, running synchronised calls, until the device holds Count buffers written in all.
   bool WaitWritten(std::size_t Count) {
-    return PumpUntil([&] { return Device.Holds([&](auto& d) { return d.FWritten.size() >= Count; }); });
+    return PumpUntil(
+        [&] { return Device.Holds([&](auto& d) { return d.FWritten.size() >= Count; }); });
   }
   bool WaitPending(std::size_t Count) {
-    return PumpUntil([&] { return Device.Holds([&](auto& d) { return d.FPendingCount() == Count; }); });
+    return PumpUntil(
+        [&] { return Device.Holds([&](auto& d) { return d.FPendingCount() == Count; }); });
   }
 
   const int FThreadsBefore = TThread::Living();
@@ -231,6 +233,44 @@ TEST_F(MemoryWavePlayerTest, DestroyingDuringPlaybackStopsTheDeviceWithoutAsking
   EXPECT_EQ(requests, 1);
   EXPECT_EQ(Device.FResets, 1);
   EXPECT_EQ(Device.FCloses, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Through the real device (SDL's dummy driver in the test run).
+TEST(MemoryWavePlayerOnTheRealDevice, FormatsItRefusesEndTheWorkerWithThePartsError) {
+  struct TCase {
+    int Rate, Bits;
+    bool Stereo;
+  };
+  for (const TCase& c : {TCase{0, 16, true}, TCase{44100, 0, true}, TCase{22050, 7, false},
+                         TCase{8000, 12, false}}) {
+    SCOPED_TRACE(testing::Message() << c.Rate << " Hz " << c.Bits << " bits");
+    const int threadsBefore = TThread::Living();
+    const std::int64_t blocksBefore = VirtualAllocatedBlocks();
+    std::vector<std::string> reported;
+    SetApplicationHandleException([&](std::exception_ptr Error) {
+      try {
+        std::rethrow_exception(Error);
+      } catch (const std::exception& e) {
+        reported.push_back(e.what());
+      }
+    });
+    {
+      auto player = New<TMemoryWavePlayer>(nullptr);
+      player->SetSampleRate(c.Rate);
+      player->SetBits(c.Bits);
+      player->SetStereo(c.Stereo);
+      const char block[64] = {1};
+      player->AddBuffer(block, sizeof block);
+      ASSERT_TRUE(PumpUntil([&] { return TThread::Living() == threadsBefore && !reported.empty(); }));
+    }
+    EXPECT_EQ(reported, (std::vector<std::string>{"TPlayerThread: Can't open wave out device"}));
+    EXPECT_EQ(VirtualAllocatedBlocks(), blocksBefore);
+    SetApplicationHandleException(nullptr);
+  }
 }
 
 }  // namespace

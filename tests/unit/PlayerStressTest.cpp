@@ -46,7 +46,8 @@ TEST(PlayerStress, QueuePlayersTakeThousandsOfRequestsWhileSoundsPlay) {
     }
     TWaveQueuePlayer& player = *players[random() % players.size()];
     if (pick < 6) {
-      auto it = std::find_if(players.begin(), players.end(), [&](auto& p) { return p.get() == &player; });
+      auto it =
+          std::find_if(players.begin(), players.end(), [&](auto& p) { return p.get() == &player; });
       living.erase(&player);
       players.erase(it);
     } else if (pick < 55) {
@@ -65,7 +66,8 @@ TEST(PlayerStress, QueuePlayersTakeThousandsOfRequestsWhileSoundsPlay) {
   }
   players.clear();
   living.clear();
-  ASSERT_TRUE(PumpUntil([&] { return TThread::Living() == threadsBefore; }, std::chrono::seconds(120)));
+  ASSERT_TRUE(
+      PumpUntil([&] { return TThread::Living() == threadsBefore; }, std::chrono::seconds(120)));
   EXPECT_EQ(VirtualAllocatedBlocks(), blocksBefore);
   EXPECT_EQ(strays, 0);
   EXPECT_GT(notified, 0);
@@ -114,7 +116,8 @@ TEST(PlayerStress, MemoryPlayersStreamWhileTheDeviceFinishesBuffersOnItsOwnThrea
   }
   players.clear();
   living.clear();
-  const bool ended = PumpUntil([&] { return TThread::Living() == threadsBefore; }, std::chrono::seconds(120));
+  const bool ended =
+      PumpUntil([&] { return TThread::Living() == threadsBefore; }, std::chrono::seconds(120));
   stop = true;
   audio.join();
   ASSERT_TRUE(ended);

@@ -18,7 +18,8 @@ namespace {
 std::vector<std::int16_t> Samples(TPcmSource& Sound) {
   std::vector<std::int16_t> out, chunk(1024 * static_cast<std::size_t>(Sound.Channels()));
   for (std::size_t n; (n = Sound.Read(chunk.data(), 1024)) > 0;)
-    out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n * Sound.Channels()));
+    out.insert(out.end(), chunk.begin(),
+               chunk.begin() + static_cast<std::ptrdiff_t>(n * Sound.Channels()));
   return out;
 }
 
@@ -107,14 +108,16 @@ TEST(PlaySoundResource, APlayableSoundPlaysAndAnythingElseGivesTheDefaultSound) 
   std::string hugeClaim = good;  // a data chunk that claims 2 GB
   const std::uint32_t claim = 0x7FFFFFF0;
   std::memcpy(&hugeClaim[40], &claim, 4);
-  const std::string tooLong = WavBytes(1000, 1, std::vector<std::int16_t>(1000 * MAX_SOUND_SECONDS + 1, 5));
+  const std::string tooLong =
+      WavBytes(1000, 1, std::vector<std::int16_t>(1000 * MAX_SOUND_SECONDS + 1, 5));
   const std::string noSamples = WavBytes(22050, 1, {});
   const std::string zeroRate = WavBytes(0, 1, std::vector<std::int16_t>(300, 1234));
   const std::string truncated = good.substr(0, 30);
   const std::string garbage(500, 'x');
   // The bytes stay where they are for the table's lifetime.
   auto entry = [](const char* Name, const std::string& Bytes) {
-    return TResource{"WAVE", Name, 0, reinterpret_cast<const unsigned char*>(Bytes.data()), Bytes.size()};
+    return TResource{"WAVE", Name, 0, reinterpret_cast<const unsigned char*>(Bytes.data()),
+                     Bytes.size()};
   };
   TResources resources({entry("GOOD", good), entry("UNKNOWN_FORMAT", unknownFormat),
                         entry("HUGE_CLAIM", hugeClaim), entry("TOO_LONG", tooLong),
@@ -129,9 +132,9 @@ TEST(PlaySoundResource, APlayableSoundPlaysAndAnythingElseGivesTheDefaultSound) 
     bool Plays;  // as itself; else the default sound
   };
   // A data chunk that claims more than the file holds plays what the file holds.
-  const TCase cases[] = {{"good", true},        {"HUGE_CLAIM", true},    {"UNKNOWN_FORMAT", false},
-                         {"TOO_LONG", false},   {"NO_SAMPLES", false},   {"ZERO_RATE", false},
-                         {"TRUNCATED", false},  {"GARBAGE", false},      {"EMPTY", false},
+  const TCase cases[] = {{"good", true},       {"HUGE_CLAIM", true},  {"UNKNOWN_FORMAT", false},
+                         {"TOO_LONG", false},  {"NO_SAMPLES", false}, {"ZERO_RATE", false},
+                         {"TRUNCATED", false}, {"GARBAGE", false},    {"EMPTY", false},
                          {"NO_SUCH", false}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -129,7 +129,8 @@ TEST(VirtualMemory, GivesZeroedBlocksAndRefusesImpossibleSizes) {
     SCOPED_TRACE(size);
     EXPECT_EQ(VirtualAlloc(nullptr, size, MEM_COMMIT, PAGE_READWRITE), nullptr);
   }
-  auto* block = static_cast<unsigned char*>(VirtualAlloc(nullptr, 4096, MEM_COMMIT, PAGE_READWRITE));
+  auto* block =
+      static_cast<unsigned char*>(VirtualAlloc(nullptr, 4096, MEM_COMMIT, PAGE_READWRITE));
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(VirtualAllocatedBlocks(), before + 1);
   for (int i = 0; i < 4096; ++i) ASSERT_EQ(block[i], 0);

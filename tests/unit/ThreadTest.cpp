@@ -23,7 +23,6 @@ class TSyncThread final : public TThread {
   }
   ~TSyncThread() override { FDone.fetch_add(1); }
 
-
  protected:
   void Execute() override {
     MSG msg;
@@ -58,7 +57,8 @@ class ThreadTest : public ::testing::Test {
 TEST_F(ThreadTest, SynchronizeRunsOnTheGuiThreadAndTheThreadFreesItself) {
   std::atomic<int> done{0};
   bool ranOnMain = false;
-  auto* thread = TThread::NewFreeOnTerminate<TSyncThread>([&] { ranOnMain = IsMainThread(); }, done);
+  auto* thread =
+      TThread::NewFreeOnTerminate<TSyncThread>([&] { ranOnMain = IsMainThread(); }, done);
   // The queue exists before the constructor returned, although the thread may not yet run.
   EXPECT_TRUE(PostThreadMessageA(thread->ThreadID(), 0x800, 0, 0));
   ASSERT_TRUE(PumpUntil([&] { return done == 1; }));

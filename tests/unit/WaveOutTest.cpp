@@ -53,13 +53,15 @@ TEST(WaveOut, RefusesFormatsTheDeviceCannotPlay) {
   inconsistent.nBlockAlign = 2;
   WAVEFORMATEX notPcm = Pcm(2, 44100, 16);
   notPcm.wFormatTag = 3;
-  const WAVEFORMATEX cases[] = {Pcm(2, 0, 16), Pcm(2, 44100, 0), Pcm(1, 44100, 7), Pcm(0, 44100, 16),
-                                twelve,        inconsistent,     notPcm};
+  const WAVEFORMATEX cases[] = {
+      Pcm(2, 0, 16), Pcm(2, 44100, 0), Pcm(1, 44100, 7), Pcm(0, 44100, 16), twelve, inconsistent,
+      notPcm};
   for (const WAVEFORMATEX& format : cases) {
-    SCOPED_TRACE(testing::Message() << format.nChannels << " ch " << format.nSamplesPerSec
-                                    << " Hz " << format.wBitsPerSample << " bits");
+    SCOPED_TRACE(testing::Message() << format.nChannels << " ch " << format.nSamplesPerSec << " Hz "
+                                    << format.wBitsPerSample << " bits");
     HWAVEOUT device = nullptr;
-    EXPECT_NE(waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+    EXPECT_NE(waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_FUNCTION),
+              MMSYSERR_NOERROR);
     EXPECT_EQ(device, nullptr);
   }
 }
@@ -70,11 +72,13 @@ TEST(WaveOut, ReportsEachBufferDoneOnceInOrderAndResetReportsTheRest) {
     SCOPED_TRACE(format.nSamplesPerSec);
     reports.Got.clear();
     HWAVEOUT device = nullptr;
-    ASSERT_EQ(waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(&TReports::Proc),
-                          reinterpret_cast<DWORD_PTR>(&reports), CALLBACK_FUNCTION),
-              MMSYSERR_NOERROR);
+    ASSERT_EQ(
+        waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(&TReports::Proc),
+                    reinterpret_cast<DWORD_PTR>(&reports), CALLBACK_FUNCTION),
+        MMSYSERR_NOERROR);
     // 10 ms each, then one of a minute that the reset cuts short.
-    std::vector<char> shortData(format.nAvgBytesPerSec / 100, 1), longData(format.nAvgBytesPerSec * 60, 2);
+    std::vector<char> shortData(format.nAvgBytesPerSec / 100, 1),
+        longData(format.nAvgBytesPerSec * 60, 2);
     WAVEHDR headers[4] = {};
     for (int i = 0; i < 4; ++i) {
       headers[i].lpData = i < 3 ? shortData.data() : longData.data();
