@@ -114,16 +114,20 @@ TEST(PlaySoundResource, APlayableSoundPlaysAndAnythingElseGivesTheDefaultSound) 
   const std::string zeroRate = WavBytes(0, 1, std::vector<std::int16_t>(300, 1234));
   const std::string truncated = good.substr(0, 30);
   const std::string garbage(500, 'x');
+  // A LIST chunk whose size runs past the end: libsndfile 1.2 would parse it for hours.
+  std::string listOverrun = good.substr(0, 36) + "LIST" + std::string(4, '\xff') + "INFOISRT";
+  const std::string flac = "fLaC" + std::string(60, '\0');
+  const std::string aiff = "FORM" + std::string(4, '\0') + "AIFF" + std::string(60, '\0');
   // The bytes stay where they are for the table's lifetime.
   auto entry = [](const char* Name, const std::string& Bytes) {
     return TResource{"WAVE", Name, 0, reinterpret_cast<const unsigned char*>(Bytes.data()),
                      Bytes.size()};
   };
-  TResources resources({entry("GOOD", good), entry("UNKNOWN_FORMAT", unknownFormat),
-                        entry("HUGE_CLAIM", hugeClaim), entry("TOO_LONG", tooLong),
-                        entry("NO_SAMPLES", noSamples), entry("ZERO_RATE", zeroRate),
-                        entry("TRUNCATED", truncated), entry("GARBAGE", garbage),
-                        TResource{"WAVE", "EMPTY", 0, nullptr, 0}});
+  TResources resources(
+      {entry("GOOD", good), entry("UNKNOWN_FORMAT", unknownFormat), entry("HUGE_CLAIM", hugeClaim),
+       entry("TOO_LONG", tooLong), entry("NO_SAMPLES", noSamples), entry("ZERO_RATE", zeroRate),
+       entry("TRUNCATED", truncated), entry("GARBAGE", garbage), entry("LIST_OVERRUN", listOverrun),
+       entry("BAD_FLAC", flac), entry("AIFF", aiff), TResource{"WAVE", "EMPTY", 0, nullptr, 0}});
   const std::vector<std::int16_t> bell = Samples(*DefaultSound());
   const std::vector<std::int16_t> played(300, 1234);
 
