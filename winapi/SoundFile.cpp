@@ -102,21 +102,19 @@ std::uint32_t Le32(const unsigned char* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-// Chunks of a RIFF/WAVE file from Offset up to End, each inside it; a "data" chunk may run
-// past the end (a cut-off recording plays what it holds). libsndfile can spend hours in a
-// chunk whose size runs past the file.
+// Chunks of a RIFF/WAVE file from Offset up to End, each inside it, the "data" chunk too: a
+// file cut off in its samples counts as damaged. libsndfile can spend hours on a chunk whose
+// size runs past the end of the file.
 bool ChunksFit(TInput& In, sf_count_t Offset, sf_count_t End, bool TopLevel) {
   for (int chunks = 0; Offset + 8 <= End; ++chunks) {
-    unsigned char header[12];
+    unsigned char header[8];
     if (chunks > 10000 || !In.ReadExactly(Offset, header, 8)) return false;
     const sf_count_t length = Le32(header + 4);
-    if (TopLevel && std::memcmp(header, "data", 4) == 0) return true;
-    const sf_count_t next = Offset + 8 + length + (length & 1);
     if (Offset + 8 + length > End) return false;
     if (TopLevel && std::memcmp(header, "LIST", 4) == 0 &&
         !ChunksFit(In, Offset + 12, Offset + 8 + length, false))
       return false;
-    Offset = next;
+    Offset += 8 + length + (length & 1);
   }
   return true;
 }

@@ -135,8 +135,9 @@ TEST(PlaySoundResource, APlayableSoundPlaysAndAnythingElseGivesTheDefaultSound) 
     const char* Name;
     bool Plays;  // as itself; else the default sound
   };
-  // A data chunk that claims more than the file holds plays what the file holds.
-  const TCase cases[] = {{"good", true},       {"HUGE_CLAIM", true},  {"UNKNOWN_FORMAT", false},
+  // A data chunk that claims more than the file holds is as damaged as any other chunk that
+  // runs past the end.
+  const TCase cases[] = {{"good", true},       {"HUGE_CLAIM", false}, {"UNKNOWN_FORMAT", false},
                          {"TOO_LONG", false},  {"NO_SAMPLES", false}, {"ZERO_RATE", false},
                          {"TRUNCATED", false}, {"GARBAGE", false},    {"EMPTY", false},
                          {"NO_SUCH", false}};
