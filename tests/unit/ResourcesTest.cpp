@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/RecordingOutput.h"
+#include "common/TempFolder.h"
 #include "common/Wav.h"
 #include "winapi/MMSystem.h"
 #include "winapi/Resources.h"
@@ -159,6 +160,37 @@ TEST(PlaySoundResource, ANullSoundOrAnEmptyNamePlaysNothing) {
   EXPECT_FALSE(PlaySoundA(MAKEINTRESOURCEA(0), nullptr, SND_RESOURCE));
   EXPECT_FALSE(PlaySoundA("", nullptr, SND_RESOURCE));
   EXPECT_TRUE(output.Plays().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Welcome sounds come from files, read through the same checks as the embedded sounds.
+TEST(SoundFiles, DamagedFilesAreRefusedWithoutHangingAndGoodOnesPlay) {
+  TTempFolder folder;
+  const std::string good = WavBytes(22050, 1, std::vector<std::int16_t>(300, 1234));
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+    bool Opens;
+  };
+  const TCase cases[] = {
+      {"good.wav", good, true},
+      {"empty.wav", "", false},
+      {"cut-off.wav", good.substr(0, good.size() - 10), false},
+      {"list-overrun.wav", good.substr(0, 36) + "LIST" + std::string(4, '\xff') + "INFOISRT", false},
+      {"text.wav", "Dit is geen geluid.\n", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto sound = OpenSoundFile(folder.Write(c.Name, c.Bytes));
+    EXPECT_EQ(sound != nullptr, c.Opens);
+    if (sound) {
+      EXPECT_EQ(Samples(*sound), std::vector<std::int16_t>(300, 1234));
+    }
+  }
+  EXPECT_EQ(OpenSoundFile((folder.Path() / "missing.wav").string()), nullptr);
 }
 
 }  // namespace
