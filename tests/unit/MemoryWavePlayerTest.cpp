@@ -240,7 +240,7 @@ TEST_F(MemoryWavePlayerTest, DestroyingDuringPlaybackStopsTheDeviceWithoutAsking
 namespace {
 
 // Through the real device (SDL's dummy driver in the test run).
-TEST(MemoryWavePlayerOnTheRealDevice, FormatsItRefusesEndTheWorkerWithThePartsError) {
+TEST(MemoryWavePlayerOnTheRealDevice, FormatsItRefusesEndTheWorkerWithItsError) {
   struct TCase {
     int Rate, Bits;
     bool Stereo;
