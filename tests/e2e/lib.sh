@@ -14,6 +14,14 @@ fail() {
   exit 1
 }
 
+# Qt and PulseAudio want a private runtime folder; give every test its own.
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR:-/nonexistent}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export XDG_RUNTIME_DIR
+  _cleanup+=("rm -rf '$XDG_RUNTIME_DIR'")
+fi
+
 # A private Xvfb on a display number that the server picks itself (so that tests running side
 # by side never share one); DISPLAY points to it.
 start_x() {
