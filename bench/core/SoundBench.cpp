@@ -8,7 +8,8 @@
 // while the GUI thread works in 4 ms slices between synchronised calls; the samples written
 // by the device are searched for gaps (underruns). Reports gaps per block length; the
 // smallest length without a gap is the figure. Aim: 20 ms or less. LUMACREST_STREAM_SECONDS
-// sets the length of each run (60 by default).
+// sets the length of each run (60 by default). The reference, measured alongside: how late a
+// plain thread wakes from 1 ms sleeps, which shows what the machine's other load costs.
 
 #include <benchmark/benchmark.h>
 
@@ -108,6 +109,17 @@ void StreamWhileGuiBusy(benchmark::State& State) {
   UseDiskDriver(file);
   const int threadsBefore = TThread::Living();
   long gaps = 0;
+  // The reference: how late a plain thread wakes from 1 ms sleeps during the run, which says
+  // how much the machine's other load delays every thread of the chain.
+  std::atomic<bool> measuring{true};
+  std::vector<double> late;
+  std::thread sleeper([&] {
+    while (measuring) {
+      const auto start = TClock::now();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      late.push_back(std::chrono::duration<double, std::milli>(TClock::now() - start).count() - 1);
+    }
+  });
   for (auto _ : State) {
     auto player = New<TMemoryWavePlayer>(nullptr);
     // Samples never 0, so silence in the output is a gap.
@@ -131,6 +143,8 @@ void StreamWhileGuiBusy(benchmark::State& State) {
     player.reset();
     while (TThread::Living() != threadsBefore) CheckSynchronize(5);
   }
+  measuring = false;
+  sleeper.join();
   std::ifstream in(file, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   std::remove(file.c_str());
@@ -145,6 +159,14 @@ void StreamWhileGuiBusy(benchmark::State& State) {
   State.counters["block_ms"] = blockMs;
   State.counters["device_buffer_ms"] = SdlBufferFrames(44100, 5) * 1000.0 / 44100;
   State.counters["gaps"] = static_cast<double>(gaps);
+  State.counters["wake_late_p99_ms"] = Percentile(late, 0.99);
+  State.counters["wake_late_max_ms"] = Percentile(late, 1.0);
+  State.counters["max_late_per_block"] = Percentile(late, 1.0) / blockMs;
+  // Stalls longer than the time a block leaves to answer its request, after the device's own
+  // buffer: each can cost a gap whatever the players do.
+  const double margin = blockMs - SdlBufferFrames(44100, 5) * 1000.0 / 44100;
+  State.counters["stalls_over_margin"] = static_cast<double>(
+      std::count_if(late.begin(), late.end(), [&](double l) { return l > margin; }));
   State.counters["block_per_20ms_aim"] = blockMs / 20;
 }
 // Block lengths in tenths of a millisecond.
