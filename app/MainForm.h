@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "controls/BackgroundPanel.h"
+#include "controls/HoverButton.h"
 #include "sound/WaveQueuePlayer.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -19,7 +21,7 @@ class TfMain : public TForm {
   TListBox* lbTitel = nullptr;
   TStatusBar* StatusBar = nullptr;
   TRichEdit* RichEdit = nullptr;
-  TPanel* BackgroundPanel = nullptr;
+  TBackgroundPanel* BackgroundPanel = nullptr;
   TLabel* lCdtitel = nullptr;
   TPanel* pSoort = nullptr;
   TLabel* lSoort = nullptr;
@@ -27,10 +29,10 @@ class TfMain : public TForm {
   TLabel* lTitel = nullptr;
   TPanel* pTekst = nullptr;
   TLabel* lTekst = nullptr;
-  TPanel* hvInstall = nullptr;
+  THoverButton* hvInstall = nullptr;
   TWaveQueuePlayer* WaveQueuePlayer = nullptr;
-  TPanel* hvEmail = nullptr;
-  TPanel* hvHome = nullptr;
+  THoverButton* hvEmail = nullptr;
+  THoverButton* hvHome = nullptr;
 
   explicit TfMain(TComponent* AOwner);
 

@@ -3,7 +3,13 @@
 
 #include "resources/MainFormDefinition.h"
 
+#include <string>
+#include <string_view>
+
 #include "app/MainForm.h"
+#include "vcl/Exception.h"
+#include "vcl/Jpeg.h"
+#include "winapi/Resources.h"
 
 namespace {
 
@@ -45,12 +51,34 @@ TLabel* HeadingLabel(TfMain& Form, TPanel* Panel, const char* Name, const char* 
   return label;
 }
 
-// Stands in the place of a picture button, at its design size.
-TPanel* ButtonPlace(TfMain& Form, const char* Name, int Left, int Top, int Width, int Height) {
-  auto* button = Create<TPanel>(&Form);
+// The bytes of one of the executable's resources: a picture or the icon of the definition.
+std::string_view Resource(LPCSTR Type, const char* Name) {
+  const HRSRC found = FindResourceA(nullptr, Name, Type);
+  if (!found) throw Exception(std::string("Resource ") + Name + " not found");
+  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))),
+          SizeofResource(nullptr, found)};
+}
+
+// A picture button; its pictures are resources named after the button and the property. The
+// player it names is the window's last component, so it is filled in after all the others.
+THoverButton* HoverButton(TfMain& Form, const char* Name, int Left, int Top, int Width, int Height,
+                          const char* Hint) {
+  auto* button = Create<THoverButton>(&Form);
   button->Name = Name;
   button->SetParent(Form.BackgroundPanel);
   button->SetBounds(Left, Top, Width, Height);
+  button->Hint = Hint;
+  const std::string prefix = button->Name + "_";
+  button->GetNormalPicture()->LoadGraphic<TBitmap>(
+      Resource(RT_RCDATA, (prefix + "NORMALPICTURE").c_str()));
+  button->GetGlowPicture()->LoadGraphic<TBitmap>(
+      Resource(RT_RCDATA, (prefix + "GLOWPICTURE").c_str()));
+  button->GetPressedPicture()->LoadGraphic<TBitmap>(
+      Resource(RT_RCDATA, (prefix + "PRESSEDPICTURE").c_str()));
+  button->GlowSound = "start_glow";
+  button->UnglowSound = "start_unglow";
+  button->PressSound = "start_press";
+  button->UnpressSound = "start_unpress";
   return button;
 }
 
@@ -86,14 +114,17 @@ void LoadMainFormDefinition(TfMain& Form) {
   Form.OnDestroy = Bind(&Form, &TfMain::FormDestroy);
   Form.OnResize = Bind(&Form, &TfMain::FormResize);
   Form.OnShow = Bind(&Form, &TfMain::FormShow);
+  Form.Icon()->LoadFromBytes(Resource(RT_GROUP_ICON, "MAINICON"));
 
   // BackgroundPanel
-  Form.BackgroundPanel = Create<TPanel>(&Form);
+  Form.BackgroundPanel = Create<TBackgroundPanel>(&Form);
   Form.BackgroundPanel->Name = "BackgroundPanel";
   Form.BackgroundPanel->SetParent(&Form);
   Form.BackgroundPanel->SetBounds(0, 0, 670, 432);
   Form.BackgroundPanel->SetAlign(TAlign::alClient);
   Form.BackgroundPanel->SetTabOrder(4);
+  Form.BackgroundPanel->Picture()->LoadGraphic<TJPEGImage>(
+      Resource(RT_RCDATA, "BACKGROUNDPANEL_PICTURE"));
 
   // lCdtitel
   Form.lCdtitel = Create<TLabel>(&Form);
@@ -117,12 +148,10 @@ void LoadMainFormDefinition(TfMain& Form) {
   Form.lTekst = HeadingLabel(Form, Form.pTekst, "lTekst", "Toelichting");
 
   // The picture buttons
-  Form.hvInstall = ButtonPlace(Form, "hvInstall", 200, 352, 253, 82);
-  Form.hvInstall->Hint = "Klik om het gekozen programma te installeren...";
-  Form.hvEmail = ButtonPlace(Form, "hvEmail", 16, 368, 32, 32);
-  Form.hvEmail->Hint = "Wil je een e-mail versturen?";
-  Form.hvHome = ButtonPlace(Form, "hvHome", 624, 376, 33, 33);
-  Form.hvHome->Hint = "Wil je naar mijn Homepage?";
+  Form.hvInstall = HoverButton(Form, "hvInstall", 200, 352, 253, 82,
+                               "Klik om het gekozen programma te installeren...");
+  Form.hvEmail = HoverButton(Form, "hvEmail", 16, 368, 32, 32, "Wil je een e-mail versturen?");
+  Form.hvHome = HoverButton(Form, "hvHome", 624, 376, 33, 33, "Wil je naar mijn Homepage?");
 
   // The lists
   Form.lbSoort = List(Form, "lbSoort", 8, "Kies het soort programma dat u wilt installeren...",
@@ -154,6 +183,10 @@ void LoadMainFormDefinition(TfMain& Form) {
   // its worker starts now.
   Form.WaveQueuePlayer = Create<TWaveQueuePlayer>(&Form);
   Form.WaveQueuePlayer->Name = "WaveQueuePlayer";
+
+  // References by name, resolved now that every component exists.
+  for (THoverButton* button : {Form.hvInstall, Form.hvEmail, Form.hvHome})
+    button->WaveQueuePlayer = Form.WaveQueuePlayer;
 
   // Loading has ended: from here on alignment and anchors act.
   for (int i = 0; i < Form.ComponentCount(); ++i) Form.Components(i)->Loaded();

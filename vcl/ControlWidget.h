@@ -2,6 +2,7 @@
 // The widgets behind controls: they forward Qt's events to their control, through Dispatch.
 // Used inside vcl/ only.
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -16,6 +17,12 @@
 struct TWidgetEvents {
   static void Resized(TControl& Control) { Control.SizeMaybeChanged(); }
   static void Paint(TControl& Control, QPainter& Painter) { Control.PaintWidget(Painter); }
+  // Hands a mouse event that Qt gave Receiver to the control that the system would give it
+  // to: the capture's holder, else the control under the pointer in Receiver's window.
+  static void Mouse(QWidget& Receiver, const QMouseEvent& Event);
+  // A move at Global, as the system sends one when the capture is given up.
+  static void Move(QWidget* Window, QPoint Global, Qt::MouseButtons Buttons,
+                   Qt::KeyboardModifiers Keys);
 };
 
 // Ties a widget to its control; the control detaches it when it begins to go, so that no
@@ -45,17 +52,31 @@ class TControlWidget : public QtBase, public TWidgetLink {
   }
 };
 
-// A widget that its control paints whole.
+// A widget that its control paints whole, and whose mouse input goes to controls.
 template <class QtBase>
 class TPaintedWidgetOf : public TControlWidget<QtBase> {
  public:
-  using TControlWidget<QtBase>::TControlWidget;
+  template <class... Args>
+  explicit TPaintedWidgetOf(TControl& AControl, Args&&... args)
+      : TControlWidget<QtBase>(AControl, std::forward<Args>(args)...) {
+    this->setMouseTracking(true);  // moves without a button held, as the system sends them
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     if (!this->FControl) return;
     QPainter painter(this);
     Dispatch([&] { TWidgetEvents::Paint(*this->FControl, painter); });
+  }
+  void mousePressEvent(QMouseEvent* Event) override { Mouse(*Event); }
+  void mouseReleaseEvent(QMouseEvent* Event) override { Mouse(*Event); }
+  void mouseDoubleClickEvent(QMouseEvent* Event) override { Mouse(*Event); }
+  void mouseMoveEvent(QMouseEvent* Event) override { Mouse(*Event); }
+
+ private:
+  void Mouse(QMouseEvent& Event) {
+    Event.accept();
+    if (this->FControl) Dispatch([&] { TWidgetEvents::Mouse(*this, Event); });
   }
 };
 using TPaintedWidget = TPaintedWidgetOf<QWidget>;

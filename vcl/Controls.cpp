@@ -1,11 +1,15 @@
 #include "vcl/Controls.h"
 
+#include <QGuiApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "vcl/ControlWidget.h"
+#include "vcl/Dispatch.h"
 #include "vcl/Exception.h"
 #include "vcl/QtBridge.h"
 
@@ -65,6 +69,7 @@ int TControl::Width() const { return FWidget->width(); }
 int TControl::Height() const { return FWidget->height(); }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (ALeft == Left() && ATop == Top() && AWidth == Width() && AHeight == Height()) return;
   FWidget->setGeometry(ALeft, ATop, std::max(0, AWidth), std::max(0, AHeight));
   UpdateAnchorRules();
   SizeMaybeChanged();
@@ -152,6 +157,46 @@ void TControl::ApplyColor() { FWidget->update(); }
 
 void TControl::PaintWidget(QPainter&) {}
 
+void TControl::SetControlStyle(TControlStyle Value) {
+  FControlStyle = Value;
+  // Qt then paints nothing of the parent beneath the control.
+  FWidget->setAttribute(Qt::WA_OpaquePaintEvent, (Value & csOpaque) != 0);
+}
+
+void TControl::Dispatch(TMessage&) {}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseInput(TMouseAction Action, TMouseButton Button, TShiftState Shift, int X,
+                          int Y) {
+  auto* windowed = dynamic_cast<TWinControl*>(this);
+  const bool captures =
+      windowed && (FControlStyle & csCaptureMouse) && Button == TMouseButton::mbLeft;
+  switch (Action) {
+    case TMouseAction::Down:
+      if (captures) Mouse->SetCapture(windowed->Handle());
+      MouseDown(Button, Shift, X, Y);
+      break;
+    case TMouseAction::Move:
+      MouseMove(Shift, X, Y);
+      break;
+    case TMouseAction::Up:
+      if (captures && Mouse->Capture() == windowed->Handle()) Mouse->SetCapture(nullptr);
+      MouseUp(Button, Shift, X, Y);
+      break;
+  }
+}
+
 void TControl::Invalidate() { FWidget->update(); }
 
 void TControl::Refresh() { FWidget->repaint(); }
@@ -161,9 +206,187 @@ void TControl::Loaded() {
   UpdateAnchorRules();
 }
 
+// ---- Mouse input and capture ------------------------------------------------------------
+
+namespace {
+
+std::unordered_map<HWND, TWinControl*>& Handles() {
+  static std::unordered_map<HWND, TWinControl*> handles;
+  return handles;
+}
+std::uintptr_t gLastHandle = 0;
+TWinControl* gCaptureControl = nullptr;
+// Where the pointer was at the last mouse event, and in which window.
+QPointer<QWidget> gLastWindow;
+QPoint gLastGlobal;
+Qt::MouseButtons gLastButtons;
+Qt::KeyboardModifiers gLastKeys;
+bool gMovePosted = false;
+
+TShiftState ShiftOf(Qt::KeyboardModifiers Keys, Qt::MouseButtons Buttons, bool Double) {
+  TShiftState shift = 0;
+  if (Keys & Qt::ShiftModifier) shift |= ssShift;
+  if (Keys & Qt::AltModifier) shift |= ssAlt;
+  if (Keys & Qt::ControlModifier) shift |= ssCtrl;
+  if (Buttons & Qt::LeftButton) shift |= ssLeft;
+  if (Buttons & Qt::RightButton) shift |= ssRight;
+  if (Buttons & Qt::MiddleButton) shift |= ssMiddle;
+  if (Double) shift |= ssDouble;
+  return shift;
+}
+
+// The control the system gives mouse input to: the capture's holder, else the one under the
+// pointer in Window; null when the pointer is outside Window.
+TControl* MouseTarget(QWidget* Window, QPoint Global) {
+  if (gCaptureControl) return gCaptureControl;
+  if (!Window) return nullptr;
+  const QPoint inWindow = Window->mapFromGlobal(Global);
+  if (!Window->rect().contains(inWindow)) return nullptr;
+  QWidget* under = Window->childAt(inWindow);
+  return TControl::FromWidget(under ? under : Window);
+}
+
+// When the capture is given up, the system sends a move to whoever gets the input now, so
+// that a control under a pointer that has not moved still learns that it is there.
+void PostMoveAfterCapture() {
+  if (gMovePosted || !QCoreApplication::instance()) return;
+  gMovePosted = true;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [] {
+        gMovePosted = false;
+        ::Dispatch([] { TWidgetEvents::Move(gLastWindow, gLastGlobal, gLastButtons, gLastKeys); });
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace
+
+TMouse* Mouse = [] {
+  static TMouse mouse;
+  return &mouse;
+}();
+
+HWND TMouse::Capture() const {
+  return gCaptureControl ? gCaptureControl->Handle() : nullptr;
+}
+
+void TMouse::SetCapture(HWND Value) {
+  TWinControl* control = FindControl(Value);
+  if (control == gCaptureControl) return;
+  // The system takes the capture back when the application loses the user's attention, so
+  // that a window of another program never misses the pointer.
+  static QPointer<QCoreApplication> watched;
+  if (control && qApp && watched != qApp) {
+    watched = qApp;
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp,
+                     [](Qt::ApplicationState State) {
+                       if (State != Qt::ApplicationActive) Mouse->SetCapture(nullptr);
+                     });
+  }
+  TWinControl* previous = gCaptureControl;
+  if (previous) previous->Widget()->releaseMouse();
+  gCaptureControl = control;
+  // Qt's grab sends the moves over other widgets and, where the platform grabs the pointer,
+  // from outside the window too. It takes visible widgets only.
+  if (control && control->Widget()->isVisible()) control->Widget()->grabMouse();
+  if (previous) PostMoveAfterCapture();
+}
+
+TWinControl* FindControl(HWND Handle) {
+  if (!Handle) return nullptr;
+  const auto it = Handles().find(Handle);
+  return it == Handles().end() ? nullptr : it->second;
+}
+
+void TWidgetEvents::Mouse(QWidget& Receiver, const QMouseEvent& Event) {
+  TControl::TMouseAction action;
+  switch (Event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      action = TControl::TMouseAction::Down;
+      break;
+    case QEvent::MouseButtonRelease:
+      action = TControl::TMouseAction::Up;
+      break;
+    case QEvent::MouseMove:
+      action = TControl::TMouseAction::Move;
+      break;
+    default:
+      return;
+  }
+  TMouseButton button = TMouseButton::mbLeft;
+  if (action != TControl::TMouseAction::Move) {
+    switch (Event.button()) {
+      case Qt::LeftButton:
+        button = TMouseButton::mbLeft;
+        break;
+      case Qt::RightButton:
+        button = TMouseButton::mbRight;
+        break;
+      case Qt::MiddleButton:
+        button = TMouseButton::mbMiddle;
+        break;
+      default:
+        return;  // the system knows no other buttons
+    }
+  }
+  gLastWindow = Receiver.window();
+  gLastGlobal = Event.globalPosition().toPoint();
+  gLastButtons = Event.buttons();
+  gLastKeys = Event.modifiers();
+  // Qt keeps sending to the widget a button went down on; the system sends to the capture's
+  // holder, else to the window under the pointer.
+  TControl* target = MouseTarget(Receiver.window(), gLastGlobal);
+  if (!target) return;
+  const QPoint local = target->Widget()->mapFromGlobal(gLastGlobal);
+  target->MouseInput(
+      action, button,
+      ShiftOf(Event.modifiers(), Event.buttons(), Event.type() == QEvent::MouseButtonDblClick),
+      local.x(), local.y());
+}
+
+void TWidgetEvents::Move(QWidget* Window, QPoint Global, Qt::MouseButtons Buttons,
+                         Qt::KeyboardModifiers Keys) {
+  TControl* target = MouseTarget(Window, Global);
+  if (!target) return;
+  const QPoint local = target->Widget()->mapFromGlobal(Global);
+  target->MouseInput(TControl::TMouseAction::Move, TMouseButton::mbLeft,
+                     ShiftOf(Keys, Buttons, false), local.x(), local.y());
+}
+
 // ---- TWinControl ------------------------------------------------------------------------
 
+HWND TWinControl::Handle() {
+  if (!FHandle) {
+    FHandle = reinterpret_cast<HWND>(++gLastHandle);
+    Handles()[FHandle] = this;
+  }
+  return FHandle;
+}
+
+void TWinControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_ERASEBKGND:
+      WMEraseBkgnd(static_cast<TWMEraseBkgnd&>(Message));
+      break;
+    default:
+      TControl::Dispatch(Message);
+  }
+}
+
+void TWinControl::WMEraseBkgnd(TWMEraseBkgnd& Message) {
+  if (Message.Canvas) {
+    Message.Canvas->Brush.Color = Color();
+    Message.Canvas->Brush.Style = TBrushStyle::bsSolid;
+    Message.Canvas->FillRect(Rect(0, 0, Width(), Height()));
+  }
+  Message.Result = 1;
+}
+
 TWinControl::~TWinControl() {
+  if (gCaptureControl == this) Mouse->SetCapture(nullptr);
+  if (FHandle) Handles().erase(FHandle);
   // Children go before this control's widget, which would otherwise delete theirs.
   while (!FControls.empty()) {
     TControl* child = FControls.back();
@@ -274,6 +497,9 @@ void TCustomControl::PaintWidget(QPainter& Painter) {
   FCanvas.SetPainter(&Painter);
   FCanvas.Font.Assign(Font());
   try {
+    TWMEraseBkgnd erase;
+    erase.Canvas = &FCanvas;
+    Dispatch(erase);
     Paint();
   } catch (...) {
     FCanvas.SetPainter(nullptr);

@@ -5,13 +5,20 @@
 //
 // GUI thread only. Controls are destroyed children first: a windowed control destroys its
 // child controls (taking them from their owner) before its own widget goes.
+//
+// Mouse input reaches a control as the system delivers it: to the control that holds the
+// mouse capture (Mouse->Capture()), else to the control under the pointer, in that control's
+// client coordinates. A control with csCaptureMouse takes the capture on a left-button press
+// and gives it up on the left-button release.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
+#include "vcl/Messages.h"
 
 class QWidget;
 class QPainter;
@@ -20,6 +27,27 @@ class TWinControl;
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = unsigned;
+
+// csCaptureMouse: the control takes the capture on a left press (see above).
+// csOpaque: the control paints every pixel, so nothing is drawn beneath it first.
+// csReplicatable: the control can be drawn elsewhere (kept for its descendants).
+enum TControlStyleFlag : unsigned { csCaptureMouse = 1, csOpaque = 2, csReplicatable = 4 };
+using TControlStyle = unsigned;
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftStateFlag : unsigned {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32,
+  ssDouble = 64
+};
+using TShiftState = unsigned;
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
 class TControl : public TComponent {
  public:
@@ -74,11 +102,25 @@ class TControl : public TComponent {
   void Loaded() override;
   bool IsLoaded() const { return FLoaded; }
 
+  TControlStyle ControlStyle() const { return FControlStyle; }
+  void SetControlStyle(TControlStyle Value);
+
+  // Handles a message sent to the control; the base class handles none.
+  virtual void Dispatch(TMessage& Message);
+
   QWidget* Widget() const { return FWidget.get(); }
   // The control behind a widget or one of its inner widgets, or null.
   static TControl* FromWidget(const QWidget* Widget);
 
  protected:
+  // Mouse input in client coordinates; each calls the matching event when it is assigned.
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+
   // Installs the control's widget; once, from the constructor of the concrete class.
   void SetWidget(std::unique_ptr<QWidget> AWidget);
   // Applies font and colour to the widget; a class with its own widget look overrides it.
@@ -94,6 +136,9 @@ class TControl : public TComponent {
  private:
   friend class TWinControl;
   friend struct TWidgetEvents;
+  enum class TMouseAction { Down, Move, Up };
+  // Input from the widgets: the capture on a left press and release, then the handlers.
+  void MouseInput(TMouseAction Action, TMouseButton Button, TShiftState Shift, int X, int Y);
   void UpdateAnchorRules();
   void ApplyFontToTree();
 
@@ -109,6 +154,7 @@ class TControl : public TComponent {
   bool FParentFont = true;
   bool FLoaded = false;
   int FLastWidth = -1, FLastHeight = -1;
+  TControlStyle FControlStyle = csCaptureMouse;
 };
 
 class TWinControl : public TControl {
@@ -127,6 +173,12 @@ class TWinControl : public TControl {
   void SetFocus();
   bool Focused() const;
 
+  // The control's window handle, made on first use; unique while the control lives.
+  HWND Handle();
+  bool HandleAllocated() const { return FHandle != nullptr; }
+
+  void Dispatch(TMessage& Message) override;
+
   // The part of the control that aligned children fill.
   virtual TRect ClientRect() const;
   // Lays out the aligned and anchored children for the current client size.
@@ -136,15 +188,22 @@ class TWinControl : public TControl {
 
  protected:
   void Resize() override;
+  // Fills the control with its colour.
+  void WMEraseBkgnd(TWMEraseBkgnd& Message);
 
  private:
   friend class TControl;
   std::vector<TControl*> FControls;  // children, in the order they were parented; not owned
+  HWND FHandle = nullptr;
   int FTabOrder = -1;
   bool FTabStop = false;
 };
 
-// A windowed control that draws itself on its Canvas in Paint.
+// The windowed control of a handle, or null when no live control has it.
+TWinControl* FindControl(HWND Handle);
+
+// A windowed control that draws itself on its Canvas in Paint, after the erase-background
+// message (WM_ERASEBKGND) has been dispatched to it.
 class TCustomControl : public TWinControl {
  public:
   explicit TCustomControl(TComponent* AOwner);
@@ -171,3 +230,16 @@ class TGraphicControl : public TControl {
  private:
   TCanvas FCanvas;
 };
+
+// The mouse, as the whole application shares it.
+class TMouse {
+ public:
+  // The handle of the window that holds the mouse capture, null when none does.
+  HWND Capture() const;
+  // Captures the mouse for the window with that handle (every mouse event then goes to it,
+  // wherever the pointer is); null releases the capture. Setting the holder again does
+  // nothing, and a handle of no live control releases it.
+  void SetCapture(HWND Value);
+};
+
+extern TMouse* Mouse;

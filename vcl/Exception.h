@@ -23,3 +23,9 @@ class EStringListError : public Exception {
 
 // "List index out of bounds (5)", the message of every index error of a list.
 [[noreturn]] void RaiseListIndexError(long long Index);
+
+// Raised when the system cannot supply a resource, such as a timer.
+class EOutOfResources : public Exception {
+ public:
+  using Exception::Exception;
+};

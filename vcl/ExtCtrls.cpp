@@ -1,7 +1,13 @@
 #include "vcl/ExtCtrls.h"
 
+#include <QObject>
 #include <QPainter>
+#include <QTimerEvent>
 
+#include <climits>
+
+#include "vcl/Dispatch.h"
+#include "vcl/Exception.h"
 #include "vcl/QtBridge.h"
 
 TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -74,4 +80,78 @@ void TPanel::Paint() {
   painter.setFont(ToQFont(Font()));
   painter.setPen(ToQColor(Font().Color));
   painter.drawText(ToQRect(r), Qt::AlignCenter | Qt::TextShowMnemonic, ToQString(FCaption));
+}
+
+// ---- TPaintBox --------------------------------------------------------------------------
+
+TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {
+  SetControlStyle(ControlStyle() | csReplicatable);
+  SetParentColor(true);
+  SetBounds(0, 0, 105, 105);
+}
+
+void TPaintBox::Paint() {
+  Canvas().Font.Assign(Font());
+  Canvas().Brush.Color = Color();
+  if (OnPaint) OnPaint(this);
+}
+
+// ---- TTimer -----------------------------------------------------------------------------
+
+class TTimer::TTicker : public QObject {
+ public:
+  explicit TTicker(TTimer& ATimer) : FTimer(ATimer) {}
+  ~TTicker() override { Stop(); }
+
+  bool Start(unsigned Interval) {
+    Stop();
+    FId = startTimer(static_cast<int>(std::min<unsigned>(Interval, INT_MAX)));
+    return FId != 0;
+  }
+  void Stop() {
+    if (FId != 0) killTimer(FId);
+    FId = 0;
+  }
+
+ protected:
+  void timerEvent(QTimerEvent* Event) override {
+    if (Event->timerId() != FId) return;
+    ::Dispatch([this] {
+      // A copy: the handler may replace itself, or free the timer.
+      const TNotifyEvent handler = FTimer.FOnTimer;
+      if (handler) handler(&FTimer);
+    });
+  }
+
+ private:
+  TTimer& FTimer;
+  int FId = 0;
+};
+
+TTimer::TTimer(TComponent* AOwner)
+    : TComponent(AOwner), FTicker(std::make_unique<TTicker>(*this)) {}
+
+TTimer::~TTimer() = default;
+
+void TTimer::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  UpdateTimer();
+}
+
+void TTimer::SetInterval(unsigned Value) {
+  if (Value == FInterval) return;
+  FInterval = Value;
+  UpdateTimer();
+}
+
+void TTimer::SetOnTimer(TNotifyEvent Value) {
+  FOnTimer = std::move(Value);
+  UpdateTimer();
+}
+
+void TTimer::UpdateTimer() {
+  FTicker->Stop();
+  if (FInterval != 0 && FEnabled && FOnTimer && !FTicker->Start(FInterval))
+    throw EOutOfResources("Not enough timers available");
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
@@ -130,7 +131,8 @@ void TForm::Show() {
   // mapping, so that outer sizes and the minimum size count it from the start.
   (void)Widget()->winId();
   ApplyConstraints();
-  if (OnShow) Dispatch([this] { OnShow(this); });
+  if (const QImage* icon = FIcon->Image()) Widget()->setWindowIcon(QPixmap::fromImage(*icon));
+  if (OnShow) ::Dispatch([this] { OnShow(this); });
   if (first && Position == TPosition::poScreenCenter) CenterOnScreen();
   Widget()->show();
   Widget()->activateWindow();
@@ -145,12 +147,12 @@ void TForm::Close() { Widget()->close(); }
 
 void TForm::AfterConstruction() {
   TWinControl::AfterConstruction();
-  if (OnCreate) Dispatch([this] { OnCreate(this); });
+  if (OnCreate) ::Dispatch([this] { OnCreate(this); });
 }
 
 void TForm::BeforeDestruction() {
   Hide();
-  if (OnDestroy) Dispatch([this] { OnDestroy(this); });
+  if (OnDestroy) ::Dispatch([this] { OnDestroy(this); });
   TWinControl::BeforeDestruction();
 }
 
@@ -158,7 +160,7 @@ void TForm::Loaded() { TWinControl::Loaded(); }
 
 void TForm::Resize() {
   TWinControl::Resize();
-  if (IsLoaded() && OnResize) Dispatch([this] { OnResize(this); });
+  if (IsLoaded() && OnResize) ::Dispatch([this] { OnResize(this); });
 }
 
 // ---- TApplication -----------------------------------------------------------------------
@@ -248,6 +250,7 @@ void TApplication::HandleException(std::exception_ptr Error) noexcept {
 }
 
 bool TApplication::Active() const {
+  if (FActiveHook) return FActiveHook();
   return FQtApplication && QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 

@@ -3,6 +3,7 @@
 // underneath. GUI thread only.
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,8 @@ class TForm : public TWinControl {
   TPosition Position = TPosition::poDesigned;
   // The control that holds the keyboard focus when the window is first shown.
   TWinControl* ActiveControl = nullptr;
+  // The window's own icon, which the desktop shows from the next Show on.
+  TIcon* Icon() const { return FIcon.get(); }
 
   // OnShow runs before the first showing, then the window is placed and becomes visible.
   void Show();
@@ -73,6 +76,7 @@ class TForm : public TWinControl {
   void CenterOnScreen();
 
   std::string FCaption;
+  TOwned<TIcon> FIcon = New<TIcon>();
   TSizeConstraints FConstraints;
   bool FShown = false;
 };
@@ -114,6 +118,8 @@ class TApplication : public TComponent {
 
   // True while one of this application's windows has the user's attention.
   bool Active() const;
+  // Answers Active in the desktop's place, for tests; an empty hook asks the desktop again.
+  void SetActiveHook(std::function<bool()> Hook) { FActiveHook = std::move(Hook); }
 
   // The hint of the control under the mouse pointer, brought up to date whenever the
   // application falls idle: the first non-empty Hint from that control up through its parents,
@@ -126,6 +132,7 @@ class TApplication : public TComponent {
   void HintMouseIdle();
 
  private:
+  std::function<bool()> FActiveHook;
   std::unique_ptr<QApplication> FQtApplication;
   std::string FTitle;
   TForm* FMainForm = nullptr;

@@ -1,7 +1,14 @@
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
 
 #include "vcl/QtBridge.h"
 #include "vcl/TextDecoding.h"
@@ -70,20 +77,139 @@ bool TFont::operator==(const TFont& Other) const {
          Color == Other.Color && Charset == Other.Charset;
 }
 
+// ---- TCanvas -----------------------------------------------------------------------------
+
+namespace {
+
+// A painter for one drawing operation: the paint's own painter, its state restored
+// afterwards, or one made on the bitmap's image for this operation only.
+class TDrawing {
+ public:
+  explicit TDrawing(const TCanvas& Canvas) {
+    if (Canvas.Painter()) {
+      FPainter = Canvas.Painter();
+      FPainter->save();
+    } else if (Canvas.Image() && !Canvas.Image()->isNull()) {
+      FOwn.emplace(Canvas.Image());
+      FPainter = &*FOwn;
+    }
+  }
+  ~TDrawing() {
+    if (!FOwn && FPainter) FPainter->restore();
+  }
+  TDrawing(const TDrawing&) = delete;
+  TDrawing& operator=(const TDrawing&) = delete;
+
+  explicit operator bool() const { return FPainter != nullptr; }
+  QPainter* operator->() const { return FPainter; }
+
+ private:
+  std::optional<QPainter> FOwn;
+  QPainter* FPainter = nullptr;
+};
+
+void UsePenAndBrush(QPainter& Painter, const TCanvas& Canvas) {
+  if (Canvas.Brush.Style == TBrushStyle::bsClear)
+    Painter.setBrush(Qt::NoBrush);
+  else
+    Painter.setBrush(ToQColor(Canvas.Brush.Color));
+  if (Canvas.Pen.Style == TPenStyle::psClear) {
+    Painter.setPen(Qt::NoPen);
+  } else {
+    QPen pen(ToQColor(Canvas.Pen.Color));
+    pen.setWidth(std::max(1, Canvas.Pen.Width));
+    pen.setJoinStyle(Qt::MiterJoin);
+    Painter.setPen(pen);
+  }
+}
+
+// The rectangle a shape's path follows: the pen's line lies inside the bounding rectangle.
+QRectF ShapeRect(const TCanvas& Canvas, int X1, int Y1, int X2, int Y2) {
+  QRectF r = QRectF(QPointF(X1, Y1), QPointF(X2, Y2)).normalized();
+  if (Canvas.Pen.Style != TPenStyle::psClear) {
+    const double half = std::max(1, Canvas.Pen.Width) / 2.0;
+    r.adjust(half, half, -half, -half);
+  }
+  return r;
+}
+
+}  // namespace
+
 void TCanvas::FillRect(const TRect& Rect) {
-  if (!FPainter || Brush.Style == TBrushStyle::bsClear) return;
-  FPainter->fillRect(ToQRect(Rect), ToQColor(Brush.Color));
+  if (Brush.Style == TBrushStyle::bsClear) return;
+  TDrawing drawing(*this);
+  if (drawing) drawing->fillRect(ToQRect(Rect), ToQColor(Brush.Color));
 }
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
-  if (!FPainter) return;
+  TDrawing drawing(*this);
+  if (!drawing) return;
   const QFont font = ToQFont(Font);
   const QFontMetrics metrics(font);
   const QString text = ToQString(Text);
   if (Brush.Style != TBrushStyle::bsClear)
-    FPainter->fillRect(QRect(X, Y, metrics.horizontalAdvance(text), metrics.height()),
-                       ToQColor(Brush.Color));
-  FPainter->setFont(font);
-  FPainter->setPen(ToQColor(Font.Color));
-  FPainter->drawText(X, Y + metrics.ascent(), text);
+    drawing->fillRect(QRect(X, Y, metrics.horizontalAdvance(text), metrics.height()),
+                      ToQColor(Brush.Color));
+  drawing->setFont(font);
+  drawing->setPen(ToQColor(Font.Color));
+  drawing->drawText(X, Y + metrics.ascent(), text);
+}
+
+void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Canvas, const TRect& Source) {
+  const QImage* source = Canvas.Image();
+  if (!source || source->isNull()) return;
+  QImage own;
+  if (source == FImage) {  // a painter cannot read the image it draws on
+    own = source->copy();
+    source = &own;
+  }
+  if (FPainter) {  // a control's paint: one block copy, the painter's mode put back after it
+    const QPainter::CompositionMode mode = FPainter->compositionMode();
+    FPainter->setCompositionMode(QPainter::CompositionMode_Source);
+    FPainter->drawImage(ToQRect(Dest), *source, ToQRect(Source));
+    FPainter->setCompositionMode(mode);
+    return;
+  }
+  TDrawing drawing(*this);
+  if (!drawing) return;
+  drawing->setCompositionMode(QPainter::CompositionMode_Source);
+  drawing->drawImage(ToQRect(Dest), *source, ToQRect(Source));
+}
+
+void TCanvas::Draw(int X, int Y, const TGraphic* Graphic) {
+  const QImage* image = Graphic ? Graphic->Image() : nullptr;
+  if (!image || image == FImage) return;
+  if (FPainter) {  // the tiles of a background come here many times per paint
+    FPainter->drawImage(X, Y, *image);
+    return;
+  }
+  TDrawing drawing(*this);
+  if (drawing) drawing->drawImage(X, Y, *image);
+}
+
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
+  TDrawing drawing(*this);
+  if (!drawing) return;
+  UsePenAndBrush(*drawing.operator->(), *this);
+  drawing->drawEllipse(ShapeRect(*this, X1, Y1, X2, Y2));
+}
+
+void TCanvas::Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) {
+  TDrawing drawing(*this);
+  if (!drawing) return;
+  const QRectF r = ShapeRect(*this, X1, Y1, X2, Y2);
+  const double a = r.width() / 2, b = r.height() / 2;
+  if (a <= 0 || b <= 0) return;
+  const QPointF c = r.center();
+  // Qt's arcs take the ellipse's own angle (x = a cos t, y = b sin t, counterclockwise from
+  // three o'clock), not the angle of the radial through a point: convert.
+  auto angle = [&](int X, int Y) { return std::atan2(a * (c.y() - Y), b * (X - c.x())); };
+  const double start = angle(X3, Y3);
+  double sweep = angle(X4, Y4) - start;
+  while (sweep <= 0) sweep += 2 * std::numbers::pi;
+  QPainterPath path(c);
+  path.arcTo(r, start * 180 / std::numbers::pi, sweep * 180 / std::numbers::pi);
+  path.closeSubpath();
+  UsePenAndBrush(*drawing.operator->(), *this);
+  drawing->drawPath(path);
 }

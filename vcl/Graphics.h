@@ -1,13 +1,18 @@
 #pragma once
-// Colours, fonts, rectangles and the drawing canvas. Qt draws underneath (QPainter); this
-// header names no Qt type but the painter a canvas draws with.
+// Colours, fonts, rectangles, the drawing canvas and the graphics (TPicture, TBitmap, TIcon).
+// Qt draws underneath (QPainter on a QImage or a widget); this header names no Qt type but
+// the painter and the image a canvas draws on. GUI thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "vcl/Classes.h"
 
+class QImage;
 class QPainter;
+class TGraphic;
 
 // A colour: red, green and blue in the three low bytes, or clSystemColor plus the index of a
 // colour of the desktop's palette.
@@ -68,6 +73,7 @@ class TPen : public TObject {
 };
 
 // Draws on a control while it paints, or on a bitmap. Coordinates are the control's own.
+// A control's canvas draws nothing outside the control's paint.
 class TCanvas : public TObject {
  public:
   TBrush Brush;
@@ -78,11 +84,115 @@ class TCanvas : public TObject {
   void FillRect(const TRect& Rect);
   // Draws Text at (X, Y) in the canvas's font, on the brush unless the brush is clear.
   void TextOut(int X, int Y, const std::string& Text);
+  // Copies the Source rectangle of a bitmap's canvas into the Dest rectangle of this one,
+  // pixel for pixel (stretched if the sizes differ), transparency and all.
+  void CopyRect(const TRect& Dest, const TCanvas& Canvas, const TRect& Source);
+  // Draws Graphic at its own size with its top-left corner at (X, Y); an icon's transparent
+  // pixels leave what lies beneath. Nothing for null or an empty graphic.
+  void Draw(int X, int Y, const TGraphic* Graphic);
+  // The ellipse inscribed in (X1, Y1)-(X2, Y2), filled with the brush and outlined with the
+  // pen inside the rectangle.
+  void Ellipse(int X1, int Y1, int X2, int Y2);
+  // The slice of that ellipse from the radial through (X3, Y3) counterclockwise to the
+  // radial through (X4, Y4); the whole ellipse when both radials are one.
+  void Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
 
-  // The painter the canvas draws with; only while a paint or a bitmap drawing runs.
+  // The painter the canvas draws with; only while a control's paint runs.
   QPainter* Painter() const { return FPainter; }
   void SetPainter(QPainter* Painter) { FPainter = Painter; }
+  // The image a bitmap's canvas draws on; null for a control's canvas.
+  QImage* Image() const { return FImage; }
 
  private:
+  friend class TBitmap;
   QPainter* FPainter = nullptr;
+  QImage* FImage = nullptr;
+};
+
+// A picture of some kind, drawn at its own size.
+class TGraphic : public TObject {
+ public:
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  bool Empty() const { return Width() == 0 || Height() == 0; }
+  // Replaces the content with a complete file of the graphic's kind. Raises EInvalidGraphic
+  // and keeps the old content when the bytes cannot be read.
+  virtual void LoadFromBytes(std::string_view Bytes) = 0;
+  // A graphic of the same class with the same content.
+  virtual TOwned<TGraphic> Clone() const = 0;
+  // The picture as an image, for drawing; null when empty.
+  virtual const QImage* Image() const = 0;
+};
+
+// A device-independent bitmap, opaque, with a canvas to draw on.
+class TBitmap : public TGraphic {
+ public:
+  TBitmap();
+  ~TBitmap() override;
+
+  int Width() const override { return FWidth; }
+  int Height() const override { return FHeight; }
+  // Resizing keeps the pixels at the top left and fills new area with the canvas's brush.
+  void SetWidth(int Value) { SetSize(Value, FHeight); }
+  void SetHeight(int Value) { SetSize(FWidth, Value); }
+  void SetSize(int AWidth, int AHeight);
+  TCanvas& Canvas() { return FCanvas; }
+
+  // A BMP file: uncompressed, 4, 8 or 24 bits per pixel.
+  void LoadFromBytes(std::string_view Bytes) override;
+  TOwned<TGraphic> Clone() const override;
+  const QImage* Image() const override;
+
+ private:
+  std::unique_ptr<QImage> FImage;
+  int FWidth = 0;
+  int FHeight = 0;
+  TCanvas FCanvas;
+};
+
+// An icon: one image with its transparency mask.
+class TIcon : public TGraphic {
+ public:
+  TIcon();
+  ~TIcon() override;
+
+  int Width() const override;
+  int Height() const override;
+  // An ICO file; the largest of its images is kept.
+  void LoadFromBytes(std::string_view Bytes) override;
+  TOwned<TGraphic> Clone() const override;
+  const QImage* Image() const override;
+
+ private:
+  std::unique_ptr<QImage> FImage;
+};
+
+// Holds one graphic of any class, or none.
+class TPicture : public TObject {
+ public:
+  TPicture();
+  ~TPicture() override;
+
+  TGraphic* Graphic() const { return FGraphic.get(); }
+  // Copies Source's graphic; a null or empty Source leaves the picture empty.
+  void Assign(const TPicture* Source);
+  // 0 while the picture holds no graphic.
+  int Width() const { return FGraphic ? FGraphic->Width() : 0; }
+  int Height() const { return FGraphic ? FGraphic->Height() : 0; }
+  // The graphic as a bitmap; a picture without one, or with a graphic of another class, is
+  // given a new empty bitmap in its place.
+  TBitmap* Bitmap();
+  // Replaces the graphic with a T read from a complete file. Raises EInvalidGraphic and
+  // keeps the old graphic when the bytes cannot be read.
+  template <class T>
+  T* LoadGraphic(std::string_view Bytes) {
+    TOwned<T> graphic = New<T>();
+    graphic->LoadFromBytes(Bytes);
+    T* loaded = graphic.get();
+    FGraphic = std::move(graphic);
+    return loaded;
+  }
+
+ private:
+  TOwned<TGraphic> FGraphic;
 };

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -18,3 +19,7 @@ inline QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.
 QString ToQString(std::string_view Bytes);
 // Text from Qt, as UTF-8 bytes.
 std::string FromQString(const QString& Text);
+
+struct TPixels;
+// A decoded picture as an image: opaque (RGB32), or with its transparency (premultiplied).
+QImage ToQImage(const TPixels& Pixels, bool Transparent);

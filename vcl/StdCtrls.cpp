@@ -192,7 +192,7 @@ class TListBox::TView : public TControlWidget<QListView> {
 
  private:
   void Click() {
-    if (FControl && FListBox.OnClick) Dispatch([this] { FListBox.OnClick(&FListBox); });
+    if (FControl && FListBox.OnClick) ::Dispatch([this] { FListBox.OnClick(&FListBox); });
   }
 
   TListBox& FListBox;

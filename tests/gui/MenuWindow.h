@@ -43,6 +43,8 @@ class TMenuWindow {
     for (const auto& [name, bytes] : Files) FFolder.Write(name, bytes);
     FPreviousFolder = std::filesystem::current_path();
     std::filesystem::current_path(FFolder.Path());
+    // Each window starts as the program does: no hint yet from an earlier window.
+    Application->SetHint("");
     FForm = New<TfMain>(nullptr);
   }
   ~TMenuWindow() {

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The install button under a real pointer: moving onto it lights it and plays the glow sound,
+# pressing shows the pressed picture with the press sound, releasing lights it again with the
+# unpress sound, leaving turns it back with the unglow sound. The pictures are compared with
+# the button's bitmaps pixel for pixel; the sounds are found, sample for sample, in what a
+# private sound server played. Screenshots: hover-*.png.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+menu=$1
+res=$LUMACREST_SOURCE/resources
+shots=$(shots_dir)
+
+start_x
+start_pulse
+cd "$(copy_demo_cd)"
+parec -d ci.monitor --raw --format=s16le --rate=22050 --channels=1 --latency-msec=20 \
+  >"$PWD/heard.raw" &
+rec=$!
+_cleanup+=("kill $rec 2>/dev/null")
+"$menu" 2>"$PWD/stderr.log" &
+pid=$!
+_cleanup+=("kill $pid 2>/dev/null")
+window=$(wait_for_window "CD-menu")
+eval "$(xdotool getwindowgeometry --shell "$window")"
+
+# Where the layout puts the install button: centred, 40 pixels above the status bar's top.
+left=$((X + (WIDTH - 253) / 2))
+top=$((Y + HEIGHT - 82 - 40))
+
+# Waits until the button shows the bitmap, and keeps that screenshot as hover-NAME.png.
+shows() {
+  local bitmap=$res/hvinstall_$1.bmp shot=$shots/hover-$2.png
+  for _ in $(seq 50); do
+    import -window root "$shot"
+    local differ
+    differ=$(convert "$shot" -crop "253x82+$left+$top" +repage png:- |
+      compare -metric AE - "$bitmap" null: 2>&1) || true
+    [ "$differ" = "0" ] && return 0
+    sleep 0.1
+  done
+  fail "the install button does not show hvinstall_$1.bmp ($differ pixels differ); see $shot"
+}
+
+# Waits until these sounds have been heard, in this order. The player takes the next sound only
+# once it is idle again, a moment after the device has played the last one's end.
+heard() {
+  local sounds=()
+  for name in "$@"; do sounds+=("$res/start_$name.wav"); done
+  for _ in $(seq 100); do
+    "$LUMACREST_BUILD/tests/find_sounds" heard.raw "${sounds[@]}" >/dev/null && { sleep 0.3; return 0; }
+    sleep 0.1
+  done
+  "$LUMACREST_BUILD/tests/find_sounds" heard.raw "${sounds[@]}" || true
+  fail "not heard: $*"
+}
+
+shows normal start
+xdotool mousemove $((left + 120)) $((top + 40))
+shows glow glow
+heard glow
+xdotool mousedown 1
+shows pressed pressed
+heard glow press
+xdotool mouseup 1
+shows glow released
+heard glow press unpress
+xdotool mousemove $((left + 120)) $((top - 60))
+shows normal left
+heard glow press unpress unglow
+kill -0 $pid || fail "the menu ended"
+"$LUMACREST_BUILD/tests/find_sounds" heard.raw "$res/start_glow.wav" "$res/start_press.wav" \
+  "$res/start_unpress.wav" "$res/start_unglow.wav"
+echo "ok: glow, pressed, glow and normal pictures with their four sounds; screenshots in $shots"
