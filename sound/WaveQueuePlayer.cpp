@@ -40,11 +40,17 @@ void TWaveQueuePlayer::Enqueue(int Identifier) {
   Post(WQM_PLAY_ID, static_cast<WPARAM>(static_cast<DWORD>(Identifier)), 0);
 }
 
-void TWaveQueuePlayer::EnqueueNotification() { Post(WQM_NOTIFY, 0, 0); }
+void TWaveQueuePlayer::EnqueueNotification() {
+  Post(WQM_NOTIFY, 0, 0);
+}
 
-void TWaveQueuePlayer::ClearQueue() { Post(WQM_CLEAR, 0, 0); }
+void TWaveQueuePlayer::ClearQueue() {
+  Post(WQM_CLEAR, 0, 0);
+}
 
-bool TWaveQueuePlayer::GetIdle() const { return FLink->FIdle.load(std::memory_order_relaxed); }
+bool TWaveQueuePlayer::GetIdle() const {
+  return FLink->FIdle.load(std::memory_order_relaxed);
+}
 
 void TWaveQueuePlayer::FireOnNotification() {
   if (OnNotification) OnNotification(this);
@@ -96,8 +102,7 @@ void TQueuePlayerThread::Execute() {
         FLink->FIdle = true;
         return;
       case WQM_PLAY_ID:
-        PlaySoundA(MAKEINTRESOURCEA(static_cast<WORD>(msg.wParam & 0xFFFF)), FModule,
-                   SND_RESOURCE);
+        PlaySoundA(MAKEINTRESOURCEA(static_cast<WORD>(msg.wParam & 0xFFFF)), FModule, SND_RESOURCE);
         break;
       case WQM_PLAY_NAME: {
         const TVirtualBlock name = NameCopy(msg);

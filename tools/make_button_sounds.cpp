@@ -27,7 +27,9 @@ class TNoise {
   std::uint32_t FState = 0x4C756D61;
 };
 
-double Sine(double Hz, int i) { return std::sin(2 * M_PI * Hz * i / kRate); }
+double Sine(double Hz, int i) {
+  return std::sin(2 * M_PI * Hz * i / kRate);
+}
 
 // Fades the first and last Edge samples so that no sound starts or ends with a step.
 void Edges(std::vector<double>& s, int Edge) {
@@ -44,7 +46,8 @@ std::vector<std::int16_t> ToPcm(const std::vector<double>& s, double Peak) {
   for (double v : s) max = std::max(max, std::abs(v));
   std::vector<std::int16_t> out(s.size());
   for (std::size_t i = 0; i < s.size(); ++i)
-    out[i] = static_cast<std::int16_t>(std::lround(std::clamp(32767.0 * Peak * s[i] / max, -32767.0, 32767.0)));
+    out[i] = static_cast<std::int16_t>(
+        std::lround(std::clamp(32767.0 * Peak * s[i] / max, -32767.0, 32767.0)));
   return out;
 }
 
@@ -115,8 +118,8 @@ bool Write(const std::string& Path, const std::vector<std::int16_t>& Samples) {
   u32(36 + bytes);
   out.write("WAVEfmt ", 8);
   u32(16);
-  u16(1);          // PCM
-  u16(1);          // mono
+  u16(1);  // PCM
+  u16(1);  // mono
   u32(kRate);
   u32(kRate * 2);  // bytes per second
   u16(2);          // block align

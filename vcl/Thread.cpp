@@ -39,7 +39,7 @@ class TSyncQueue {
 
   void Report(std::exception_ptr Error) {
     std::lock_guard lock(FMutex);
-    FReports.push_back(Error);
+    FReports.push_back(std::move(Error));
     FArrived.notify_all();
     if (FWake) FWake();
   }
@@ -109,14 +109,18 @@ TSyncQueue& SyncQueue() {
 
 }  // namespace
 
-bool IsMainThread() { return std::this_thread::get_id() == gMainThread; }
+bool IsMainThread() {
+  return std::this_thread::get_id() == gMainThread;
+}
 
 bool CheckSynchronize(int TimeoutMs) {
   if (!IsMainThread()) return false;
   return SyncQueue().Check(TimeoutMs);
 }
 
-void SetWakeMainThread(std::function<void()> Wake) { SyncQueue().SetWake(std::move(Wake)); }
+void SetWakeMainThread(std::function<void()> Wake) {
+  SyncQueue().SetWake(std::move(Wake));
+}
 
 void SetApplicationHandleException(std::function<void(std::exception_ptr)> Handler) {
   SyncQueue().SetHandler(std::move(Handler));
@@ -134,7 +138,9 @@ TThread::~TThread() {
   gLiving.fetch_sub(1);
 }
 
-int TThread::Living() { return gLiving.load(); }
+int TThread::Living() {
+  return gLiving.load();
+}
 
 void TThread::AfterConstruction() {
   TObject::AfterConstruction();
@@ -173,17 +179,19 @@ void TThread::StartOwned(TOwned<TThread> Thread) {
 
 void TThread::Run() {
   AdoptThreadId(FThreadID);
+  std::exception_ptr fatal;
   try {
     if (!Terminated()) Execute();
   } catch (...) {
-    FFatalException = std::current_exception();
+    fatal = std::current_exception();
   }
   try {
     DoTerminate();
   } catch (...) {
-    if (!FFatalException) FFatalException = std::current_exception();
+    if (!fatal) fatal = std::current_exception();
   }
-  if (FFatalException) SyncQueue().Report(FFatalException);
+  // Handed over whole: the GUI thread holds the last reference and frees the exception.
+  if (fatal) SyncQueue().Report(std::move(fatal));
   if (FFreesItself) {
     TOwned<TThread> self = std::move(FSelf);
   }

@@ -34,8 +34,6 @@ class TThread : public TObject {
 
   // The thread's identifier for PostThreadMessageA; its queue exists from construction on.
   DWORD ThreadID() const { return FThreadID; }
-  // The exception that ended Execute, if one did; set on the thread before it ends.
-  std::exception_ptr FatalException() const { return FFatalException; }
 
   // When true (set it before the thread starts), the thread frees its own object once
   // Execute has returned; nobody else may then free it. Such a thread is made with
@@ -76,7 +74,6 @@ class TThread : public TObject {
   bool FFreesItself = false;  // FreeOnTerminate as it was at the start
   std::thread FThread;
   std::atomic<bool> FTerminated{false};
-  std::exception_ptr FFatalException;
   // The object itself, held by its thread while it runs, for FreeOnTerminate.
   TOwned<TThread> FSelf;
 };

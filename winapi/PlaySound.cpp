@@ -1,7 +1,7 @@
+#include "vcl/Files.h"
 #include "winapi/MMSystem.h"
 #include "winapi/Resources.h"
 #include "winapi/SoundFile.h"
-#include "vcl/Files.h"
 
 namespace {
 

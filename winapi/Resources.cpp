@@ -20,10 +20,14 @@ bool SameText(std::string_view A, std::string_view B) {
 std::string_view TypeName(LPCSTR Type) {
   if (!IS_INTRESOURCE(Type)) return Type;
   switch (reinterpret_cast<std::uintptr_t>(Type)) {
-    case 2: return "BITMAP";
-    case 3: return "ICON";
-    case 10: return "RCDATA";
-    case 14: return "GROUP_ICON";
+    case 2:
+      return "BITMAP";
+    case 3:
+      return "ICON";
+    case 10:
+      return "RCDATA";
+    case 14:
+      return "GROUP_ICON";
   }
   return {};
 }
@@ -35,7 +39,9 @@ static const TResourceTable* ActiveResourceTable() {
   return table ? table : &EmbeddedResources();
 }
 
-void SetResourceTable(const TResourceTable* Table) { gTable.store(Table); }
+void SetResourceTable(const TResourceTable* Table) {
+  gTable.store(Table);
+}
 
 HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType) {
   if (hModule != nullptr && hModule != HInstance()) return nullptr;
@@ -59,6 +65,10 @@ DWORD SizeofResource(HMODULE, HRSRC hResInfo) {
   return hResInfo ? static_cast<DWORD>(hResInfo->Size) : 0;
 }
 
-HGLOBAL LoadResource(HMODULE, HRSRC hResInfo) { return hResInfo; }
+HGLOBAL LoadResource(HMODULE, HRSRC hResInfo) {
+  return hResInfo;
+}
 
-const void* LockResource(HGLOBAL hResData) { return hResData ? hResData->Data : nullptr; }
+const void* LockResource(HGLOBAL hResData) {
+  return hResData ? hResData->Data : nullptr;
+}

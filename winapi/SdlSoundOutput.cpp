@@ -1,18 +1,25 @@
-// The real sound output: one SDL2 audio device, kept open between sounds (closing one costs
-// about three buffer periods) and opened again only when a sound's format differs.
+// The real sound output: one SDL2 callback device, kept open between sounds (closing one costs
+// about three buffer periods) and opened again only when a sound's format differs. A sound is
+// handed to the device through a ring of about a quarter of a second; the callback only copies
+// from it.
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
 
+#include "winapi/SdlAudio.h"
 #include "winapi/SoundOutput.h"
 
 namespace {
+
+std::atomic<void (*)()> gStartHook{nullptr};
 
 class TSdlSoundOutput final : public ISoundOutput {
  public:
@@ -20,17 +27,20 @@ class TSdlSoundOutput final : public ISoundOutput {
     std::lock_guard lock(FMutex);
     if (!OpenFor(Sound.SampleRate(), Sound.Channels())) return false;
 
-    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(FChannels);
-    const Uint32 bytesPerSecond = static_cast<Uint32>(FRate * frameBytes);
-    // Keep about a quarter of a second queued ahead of the device, no more.
-    const Uint32 ahead = std::max<Uint32>(bytesPerSecond / 4, 4096);
-    std::vector<std::int16_t> chunk(4096 * static_cast<std::size_t>(FChannels));
-    SDL_PauseAudioDevice(FDevice, 0);
-    for (std::size_t frames; (frames = Sound.Read(chunk.data(), 4096)) > 0;) {
-      if (!WaitUntilQueuedAtMost(ahead)) return false;
-      SDL_QueueAudio(FDevice, chunk.data(), static_cast<Uint32>(frames * frameBytes));
+    const std::size_t channels = static_cast<std::size_t>(FChannels);
+    std::vector<std::int16_t> chunk(1024 * channels);
+    SDL_LockAudioDevice(FDevice);
+    FStarting = true;
+    SDL_UnlockAudioDevice(FDevice);
+    for (std::size_t frames; (frames = Sound.Read(chunk.data(), 1024)) > 0;) {
+      const std::size_t samples = frames * channels;
+      if (!WaitUntilFree(samples)) return false;
+      SDL_LockAudioDevice(FDevice);
+      for (std::size_t i = 0; i < samples; ++i) FRing[(FWrite + i) % FRing.size()] = chunk[i];
+      FWrite += samples;
+      SDL_UnlockAudioDevice(FDevice);
     }
-    if (!WaitUntilQueuedAtMost(0)) return false;
+    if (!WaitUntilFree(FRing.size())) return false;
     // The last buffer the device pulled is still being heard.
     SDL_Delay(static_cast<Uint32>(1000 * FBufferFrames / FRate) + 1);
     return true;
@@ -43,57 +53,83 @@ class TSdlSoundOutput final : public ISoundOutput {
       SDL_CloseAudioDevice(FDevice);
       FDevice = 0;
     }
-    if (!FInitialised) {
-      FInitialised = true;
-      // SDL would otherwise take SIGINT and SIGTERM for itself, and the menu would no longer
-      // end when the desktop or a terminal asks it to.
-      SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-      FUsable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    }
-    if (!FUsable) return false;
-    // A device buffer of about 10 ms: short enough that a sound starts at once.
-    Uint16 samples = 64;
-    while (samples < Rate / 100) samples = static_cast<Uint16>(samples * 2);
+    if (!SdlAudioReady()) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = Rate;
     want.format = AUDIO_S16SYS;
     want.channels = static_cast<Uint8>(Channels);
-    want.samples = samples;
+    // A device buffer of about 10 ms: short enough that a sound starts at once.
+    want.samples = static_cast<Uint16>(SdlBufferFrames(Rate, 10));
+    want.callback = &TSdlSoundOutput::Fill;
+    want.userdata = this;
+    // Sized before the device can call back; a quarter of a second ahead of it, no more.
+    FRing.assign(static_cast<std::size_t>(std::max(Rate / 4, 4096) * Channels), 0);
+    FRead = FWrite = 0;
     FDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (FDevice == 0) return false;
     FRate = Rate;
     FChannels = Channels;
     FBufferFrames = have.samples;
+    SDL_PauseAudioDevice(FDevice, 0);
     return true;
   }
 
-  // Waits while more than Bytes are queued; false if the queue stops moving for half a
-  // second (a device that no longer plays), so that a caller is never held up for good.
-  bool WaitUntilQueuedAtMost(Uint32 Bytes) {
+  // SDL's audio thread, with the device locked: copies what is queued, silence for the rest.
+  static void SDLCALL Fill(void* Self, Uint8* Stream, int Length) {
+    auto* output = static_cast<TSdlSoundOutput*>(Self);
+    auto* out = reinterpret_cast<std::int16_t*>(Stream);
+    const std::size_t wanted = static_cast<std::size_t>(Length) / sizeof(std::int16_t);
+    const std::size_t n = std::min(wanted, output->FWrite - output->FRead);
+    const std::size_t size = output->FRing.size();
+    for (std::size_t i = 0; i < n; ++i) out[i] = output->FRing[(output->FRead + i) % size];
+    std::memset(out + n, 0, (wanted - n) * sizeof(std::int16_t));
+    output->FRead += n;
+    if (n > 0 && output->FStarting) {
+      output->FStarting = false;
+      if (auto hook = gStartHook.load()) hook();
+    }
+  }
+
+  // Waits while fewer than Samples places are free in the ring; false if the device stops
+  // pulling for half a second (a device that no longer plays), so that a caller is never held
+  // up for good.
+  bool WaitUntilFree(std::size_t Samples) {
     using namespace std::chrono;
-    Uint32 queued = SDL_GetQueuedAudioSize(FDevice);
+    auto pulled = [&] {
+      SDL_LockAudioDevice(FDevice);
+      const std::size_t read = FRead;
+      SDL_UnlockAudioDevice(FDevice);
+      return read;
+    };
+    std::size_t read = pulled();
     auto lastMove = steady_clock::now();
-    while (queued > Bytes) {
+    while (FRing.size() - (FWrite - read) < Samples) {
       std::this_thread::sleep_for(milliseconds(1));
-      const Uint32 now = SDL_GetQueuedAudioSize(FDevice);
-      if (now != queued) {
-        queued = now;
+      const std::size_t now = pulled();
+      if (now != read) {
+        read = now;
         lastMove = steady_clock::now();
       } else if (steady_clock::now() - lastMove > milliseconds(500)) {
-        SDL_ClearQueuedAudio(FDevice);
+        SDL_LockAudioDevice(FDevice);
+        FRead = FWrite;
+        SDL_UnlockAudioDevice(FDevice);
         return false;
       }
     }
     return true;
   }
 
-  std::mutex FMutex;
-  bool FInitialised = false;
-  bool FUsable = false;
+  std::mutex FMutex;  // one sound at a time
   SDL_AudioDeviceID FDevice = 0;
   int FRate = 0;
   int FChannels = 0;
   int FBufferFrames = 0;
+  // Samples written and read in all; the ring holds FRing[FRead..FWrite) modulo its size.
+  // FRead and FStarting are guarded by the device lock; FWrite is written under it too.
+  std::vector<std::int16_t> FRing;
+  std::size_t FRead = 0;
+  std::size_t FWrite = 0;
+  bool FStarting = false;  // the next sample handed on is a sound's first
 };
 
 // The real output lives as long as the process: a sound may still be playing on a worker
@@ -108,6 +144,14 @@ ISoundOutput* gOutput = nullptr;
 
 }  // namespace
 
-ISoundOutput& SoundOutput() { return gOutput ? *gOutput : RealOutput(); }
+ISoundOutput& SoundOutput() {
+  return gOutput ? *gOutput : RealOutput();
+}
 
-void SetSoundOutput(ISoundOutput* Output) { gOutput = Output; }
+void SetSoundOutput(ISoundOutput* Output) {
+  gOutput = Output;
+}
+
+void SetSoundStartHook(void (*Hook)()) {
+  gStartHook.store(Hook);
+}

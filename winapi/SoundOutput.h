@@ -29,3 +29,7 @@ ISoundOutput& SoundOutput();
 // Replaces the output; null puts the real one back. The caller keeps ownership and makes
 // sure nothing plays while it swaps.
 void SetSoundOutput(ISoundOutput* Output);
+
+// For benchmarks: Hook runs on the audio thread each time the real output hands the first
+// sample of a sound to the device. It must not block. Null for none.
+void SetSoundStartHook(void (*Hook)());

@@ -120,11 +120,15 @@ TThreadQueue& Current() {
 }
 
 // The calling thread's queue, or null once it has been closed.
-TMessageQueue* CurrentQueue() { return Current().Queue.get(); }
+TMessageQueue* CurrentQueue() {
+  return Current().Queue.get();
+}
 
 }  // namespace
 
-DWORD NewThreadId() { return Registry().Add(); }
+DWORD NewThreadId() {
+  return Registry().Add();
+}
 
 void AdoptThreadId(DWORD Id) {
   if (tCurrent.Id != 0 && tCurrent.Id != Id) Registry().Remove(tCurrent.Id);
@@ -132,7 +136,9 @@ void AdoptThreadId(DWORD Id) {
   tCurrent.Queue = Registry().Find(Id);
 }
 
-DWORD GetCurrentThreadId() { return Current().Id; }
+DWORD GetCurrentThreadId() {
+  return Current().Id;
+}
 
 std::vector<MSG> CloseThreadMessageQueue() {
   TThreadQueue& current = Current();
@@ -154,7 +160,7 @@ BOOL PeekMessageA(LPMSG lpMsg, HWND, UINT wMsgFilterMin, UINT wMsgFilterMax, UIN
   TMessageQueue* queue = CurrentQueue();
   if (!queue) return FALSE;
   return queue->Peek(lpMsg, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE
-                                                                                           : FALSE;
+                                                                                         : FALSE;
 }
 
 BOOL GetMessageA(LPMSG lpMsg, HWND, UINT wMsgFilterMin, UINT wMsgFilterMax) {

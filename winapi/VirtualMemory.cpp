@@ -27,4 +27,6 @@ BOOL VirtualFree(LPVOID lpAddress, SIZE_T dwSize, DWORD dwFreeType) {
   return TRUE;
 }
 
-std::int64_t VirtualAllocatedBlocks() { return gBlocks.load(std::memory_order_relaxed); }
+std::int64_t VirtualAllocatedBlocks() {
+  return gBlocks.load(std::memory_order_relaxed);
+}

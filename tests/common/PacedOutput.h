@@ -23,7 +23,8 @@ class TPacedOutput final : public ISoundOutput {
     bool Probe = false;
   };
 
-  TPacedOutput() { SetSoundOutput(this); }
+  // Speed above 1 plays that many times faster than the sound's own length.
+  explicit TPacedOutput(int Speed = 1) : FSpeed(Speed) { SetSoundOutput(this); }
   ~TPacedOutput() override { SetSoundOutput(nullptr); }
   TPacedOutput(const TPacedOutput&) = delete;
   TPacedOutput& operator=(const TPacedOutput&) = delete;
@@ -36,7 +37,7 @@ class TPacedOutput final : public ISoundOutput {
                           chunk.begin() + static_cast<std::ptrdiff_t>(n * Sound.Channels()));
     const auto length = std::chrono::microseconds(
         1'000'000LL * static_cast<long long>(play.Samples.size()) /
-        (static_cast<long long>(Sound.SampleRate()) * Sound.Channels()));
+        (static_cast<long long>(Sound.SampleRate()) * Sound.Channels() * FSpeed));
     {
       std::unique_lock lock(FMutex);
       if (++FPlaying > 1) FOverlapped = true;
@@ -89,6 +90,7 @@ class TPacedOutput final : public ISoundOutput {
   std::function<bool()> Probe;
 
  private:
+  const int FSpeed;
   mutable std::mutex FMutex;
   std::condition_variable FChanged;
   std::vector<TPlay> FPlays;

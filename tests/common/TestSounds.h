@@ -32,7 +32,8 @@ class TTestSounds {
     FFiles.reserve(std::size(kSounds));
     for (const TSound& s : kSounds) {
       FFiles.push_back(WavBytes(22050, 1, std::vector<std::int16_t>(s.Samples, s.Marker)));
-      FEntries.push_back({"WAVE", s.Name, s.Id, reinterpret_cast<const unsigned char*>(FFiles.back().data()),
+      FEntries.push_back({"WAVE", s.Name, s.Id,
+                          reinterpret_cast<const unsigned char*>(FFiles.back().data()),
                           FFiles.back().size()});
     }
     FTable = {FEntries.data(), FEntries.size()};

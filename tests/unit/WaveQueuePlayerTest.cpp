@@ -164,9 +164,9 @@ TEST_F(WaveQueuePlayerTest, IdentifiersUseTheirLow16Bits) {
     std::vector<int> Played;  // markers; 0 for a sound that is no test sound
   };
   const TCase cases[] = {
-      {1, {101}}, {2, {102}}, {65537, {101}}, {0x20002, {102}},
-      {0, {}},    {65536, {}},  // low 16 bits 0: a null sound, nothing plays
-      {77, {0}},  // no such resource: the default sound
+      {1, {101}},       {2, {102}}, {65537, {101}},
+      {0x20002, {102}}, {0, {}},    {65536, {}},  // low 16 bits 0: a null sound, nothing plays
+      {77, {0}},                                  // no such resource: the default sound
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Identifier);
@@ -174,8 +174,9 @@ TEST_F(WaveQueuePlayerTest, IdentifiersUseTheirLow16Bits) {
     Player->Enqueue(c.Identifier);
     Drain();
     std::vector<int> markers = Markers();
-    EXPECT_EQ(std::vector<int>(markers.begin() + static_cast<std::ptrdiff_t>(before), markers.end()),
-              c.Played);
+    EXPECT_EQ(
+        std::vector<int>(markers.begin() + static_cast<std::ptrdiff_t>(before), markers.end()),
+        c.Played);
   }
 }
 
@@ -185,9 +186,12 @@ TEST_F(WaveQueuePlayerTest, NamesAreMatchedWithoutRegardToCase) {
     const char* Resource;  // the embedded sound expected; null: the default sound; "": none
   };
   const TCase cases[] = {
-      {"start_glow", "START_GLOW"},       {"START_UNGLOW", "START_UNGLOW"},
-      {"Start_Press", "START_PRESS"},     {"start_unpress", "START_UNPRESS"},
-      {"start_glow ", nullptr},           {"no_such_sound", nullptr},
+      {"start_glow", "START_GLOW"},
+      {"START_UNGLOW", "START_UNGLOW"},
+      {"Start_Press", "START_PRESS"},
+      {"start_unpress", "START_UNPRESS"},
+      {"start_glow ", nullptr},
+      {"no_such_sound", nullptr},
       {"", ""},  // an empty name plays nothing, as an empty file name does
   };
   const auto bell = [] {

@@ -1,0 +1,23 @@
+#include "winapi/SdlAudio.h"
+
+#include <SDL.h>
+
+#include <mutex>
+
+bool SdlAudioReady() {
+  static std::once_flag once;
+  static bool ready = false;
+  std::call_once(once, [] {
+    // SDL would otherwise take SIGINT and SIGTERM for itself, and the menu would no longer
+    // end when the desktop or a terminal asks it to.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  });
+  return ready;
+}
+
+int SdlBufferFrames(int Rate, int Milliseconds) {
+  int frames = 64;
+  while (frames < 8192 && frames * 1000 < Rate * Milliseconds) frames *= 2;
+  return frames;
+}
