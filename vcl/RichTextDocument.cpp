@@ -1,0 +1,101 @@
+#include "vcl/RichTextDocument.h"
+
+#include <QImage>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// Twips (1/1440 inch) in the document's pixels, 96 to the inch.
+qreal Pixels(int Twips) { return Twips / 15.0; }
+
+QColor ToColor(const TRtfColor& Color) { return QColor(Color.Red, Color.Green, Color.Blue); }
+
+QTextBlockFormat BlockFormat(const TRtfParaFormat& Para) {
+  QTextBlockFormat block;
+  switch (Para.Alignment) {
+    case TRtfAlignment::Left: block.setAlignment(Qt::AlignLeft); break;
+    case TRtfAlignment::Center: block.setAlignment(Qt::AlignHCenter); break;
+    case TRtfAlignment::Right: block.setAlignment(Qt::AlignRight); break;
+    case TRtfAlignment::Justify: block.setAlignment(Qt::AlignJustify); break;
+  }
+  block.setLeftMargin(Pixels(std::max(Para.LeftIndent, 0)));
+  block.setRightMargin(Pixels(std::max(Para.RightIndent, 0)));
+  block.setTextIndent(Pixels(Para.FirstIndent));
+  block.setTopMargin(Pixels(std::max(Para.SpaceBefore, 0)));
+  block.setBottomMargin(Pixels(std::max(Para.SpaceAfter, 0)));
+  QList<QTextOption::Tab> tabs;
+  for (int stop : Para.TabStops) tabs.append(QTextOption::Tab(Pixels(stop), QTextOption::LeftTab));
+  // A hanging indent stops the first tab at the indent, as word processors do: the text of a
+  // list item then lines up after its bullet or number.
+  if (Para.FirstIndent < 0 && Para.LeftIndent > 0)
+    tabs.append(QTextOption::Tab(Pixels(Para.LeftIndent), QTextOption::LeftTab));
+  std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
+  if (!tabs.isEmpty()) block.setTabPositions(tabs);
+  return block;
+}
+
+QTextCharFormat CharFormat(const TRtfCharFormat& Format) {
+  QTextCharFormat format;
+  if (!Format.FontName.empty()) format.setFontFamilies({QString::fromStdString(Format.FontName)});
+  format.setFontPointSize(std::clamp(Format.HalfPoints, 2, 3276) / 2.0);
+  format.setFontWeight(Format.Bold ? QFont::Bold : QFont::Normal);
+  format.setFontItalic(Format.Italic);
+  format.setFontUnderline(Format.Underline);
+  format.setFontStrikeOut(Format.StrikeOut);
+  if (Format.Color) format.setForeground(ToColor(*Format.Color));
+  if (Format.Highlight) format.setBackground(ToColor(*Format.Highlight));
+  return format;
+}
+
+void InsertPicture(QTextCursor& Cursor, const TRtfPicture& Picture, int Number) {
+  QImage image;
+  const char* kind = Picture.Kind == TRtfPicture::TKind::Png ? "PNG" : "JPEG";
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(Picture.Data.data()),
+                          static_cast<int>(std::min<std::size_t>(Picture.Data.size(), INT_MAX)), kind))
+    return;  // a damaged picture shows as nothing
+  const QUrl name(QStringLiteral("rtf-picture:%1").arg(Number));
+  Cursor.document()->addResource(QTextDocument::ImageResource, name, image);
+  QTextImageFormat format;
+  format.setName(name.toString());
+  format.setWidth(Picture.WidthTwips > 0 ? Pixels(Picture.WidthTwips) : image.width());
+  format.setHeight(Picture.HeightTwips > 0 ? Pixels(Picture.HeightTwips) : image.height());
+  Cursor.insertImage(format);
+}
+
+}  // namespace
+
+void FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf) {
+  Document.clear();
+  QTextOption option = Document.defaultTextOption();
+  option.setTabStopDistance(Pixels(Rtf.DefaultTab));
+  Document.setDefaultTextOption(option);
+
+  QTextCursor cursor(&Document);
+  cursor.beginEditBlock();
+  int pictures = 0;
+  bool first = true;
+  for (const TRtfParagraph& paragraph : Rtf.Paragraphs) {
+    const QTextBlockFormat block = BlockFormat(paragraph.Format);
+    const QTextCharFormat mark =
+        paragraph.Runs.empty() ? QTextCharFormat() : CharFormat(paragraph.Runs.front().Format);
+    if (first) {
+      cursor.setBlockFormat(block);
+      cursor.setBlockCharFormat(mark);
+      first = false;
+    } else {
+      cursor.insertBlock(block, mark);
+    }
+    for (const TRtfRun& run : paragraph.Runs) {
+      if (run.Picture) InsertPicture(cursor, *run.Picture, ++pictures);
+      else cursor.insertText(QString::fromUtf8(run.Text.data(), static_cast<qsizetype>(run.Text.size())), CharFormat(run.Format));
+    }
+  }
+  cursor.endEditBlock();
+}
