@@ -13,6 +13,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
 #include "vcl/QtBridge.h"
+#include "winapi/Windows.h"
 
 TApplication* Application = nullptr;
 
@@ -164,6 +165,7 @@ TApplication::TApplication() : TComponent(nullptr) { Application = this; }
 TApplication::~TApplication() {
   // The forms' widgets must go while the toolkit is still there.
   DestroyComponents();
+  SetMessagePump(nullptr);
   FQtApplication.reset();
   if (Application == this) Application = nullptr;
 }
@@ -175,6 +177,8 @@ void TApplication::Initialize() {
   qInstallMessageHandler(previous);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName("lumacrest");
+  // A wait for another process (the shell's open) keeps the windows painting and answering.
+  SetMessagePump([] { QCoreApplication::processEvents(); });
 }
 
 void TApplication::SetTitle(const std::string& Value) { FTitle = Value; }
