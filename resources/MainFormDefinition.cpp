@@ -129,6 +129,8 @@ void LoadMainFormDefinition(TfMain& Form) {
                       clSilver, 0);
   Form.lbTitel = List(Form, "lbTitel", 216, "Kies een programma dat u wilt installeren...",
                       clAqua, 1);
+  Form.lbSoort->OnClick = Bind(&Form, &TfMain::lbSoortClick);
+  Form.lbTitel->OnClick = Bind(&Form, &TfMain::lbTitelClick);
 
   // StatusBar
   Form.StatusBar = Create<TStatusBar>(&Form);
