@@ -17,6 +17,8 @@ qreal Pixels(int Twips) { return Twips / 15.0; }
 
 QColor ToColor(const TRtfColor& Color) { return QColor(Color.Red, Color.Green, Color.Blue); }
 
+// Tab stops count from the page's left edge in rich text, and from the start of the line in
+// Qt: here, from the start of a paragraph's first line.
 QTextBlockFormat BlockFormat(const TRtfParaFormat& Para) {
   QTextBlockFormat block;
   switch (Para.Alignment) {
@@ -30,12 +32,13 @@ QTextBlockFormat BlockFormat(const TRtfParaFormat& Para) {
   block.setTextIndent(Pixels(Para.FirstIndent));
   block.setTopMargin(Pixels(std::max(Para.SpaceBefore, 0)));
   block.setBottomMargin(Pixels(std::max(Para.SpaceAfter, 0)));
+  const int lineStart = std::max(Para.LeftIndent, 0) + Para.FirstIndent;
   QList<QTextOption::Tab> tabs;
-  for (int stop : Para.TabStops) tabs.append(QTextOption::Tab(Pixels(stop), QTextOption::LeftTab));
+  for (int stop : Para.TabStops)
+    if (stop > lineStart) tabs.append(QTextOption::Tab(Pixels(stop - lineStart), QTextOption::LeftTab));
   // A hanging indent stops the first tab at the indent, as word processors do: the text of a
   // list item then lines up after its bullet or number.
-  if (Para.FirstIndent < 0 && Para.LeftIndent > 0)
-    tabs.append(QTextOption::Tab(Pixels(Para.LeftIndent), QTextOption::LeftTab));
+  if (Para.FirstIndent < 0) tabs.append(QTextOption::Tab(Pixels(-Para.FirstIndent), QTextOption::LeftTab));
   std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
   if (!tabs.isEmpty()) block.setTabPositions(tabs);
   return block;

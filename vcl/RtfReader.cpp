@@ -364,16 +364,29 @@ class TReader {
         FSkip = s.UnicodeSkip;
         break;
       case TWord::Bin: Binary(HasParam ? Param : 0); break;
-      case TWord::Par: EndParagraph(true); break;
+      case TWord::Par:
+        // A \par right after a page or section break ends no further, empty paragraph.
+        if (InText() && !(FRuns.empty() && FAfterBreak)) EndParagraph(true);
+        FAfterBreak = false;
+        break;
       case TWord::Line: Char(kLineBreak); break;
       case TWord::Tab: Char('\t'); break;
       case TWord::Cell: Char('\t'); break;
       case TWord::Row:
-        if (!FRuns.empty() && FRuns.back().Text.ends_with('\t')) FRuns.back().Text.pop_back();
+        if (!InText()) break;
+        // The last cell's tab separates nothing.
+        if (!FRuns.empty() && !FRuns.back().Picture && FRuns.back().Text.ends_with('\t')) {
+          FRuns.back().Text.pop_back();
+          if (FRuns.back().Text.empty()) FRuns.pop_back();
+        }
         EndParagraph(false);
         break;
       case TWord::Section:
-      case TWord::Page: EndParagraph(false); break;
+      case TWord::Page:
+        if (!InText() || FRuns.empty()) break;
+        EndParagraph(false);
+        FAfterBreak = true;
+        break;
       case TWord::Character: Char(info.Character); break;
       case TWord::Pard: para = {}; break;
       case TWord::Left: para.Alignment = TRtfAlignment::Left; break;
@@ -436,6 +449,7 @@ class TReader {
   }
 
   void Skip() { FState.Destination = TDestination::Skip; }
+  bool InText() const { return FState.Destination == TDestination::Text; }
 
   // \binN: N bytes of data follow as they are.
   void Binary(int Count) {
@@ -488,7 +502,11 @@ class TReader {
         return Char(CodePageChar(FTextCodePage, b, FTextFontName));
       case TDestination::FontTable:
         if (b == ';') return CommitFont();
-        return AppendUtf8(FFontName, CodePageChar(FontCodePage(FPendingCharset), b));
+      {
+        // A symbol font's name is written in letters, not in its symbols.
+        const int page = FontCodePage(FPendingCharset);
+        return AppendUtf8(FFontName, CodePageChar(page == CP_SYMBOL ? FCodePage : page, b));
+      }
       case TDestination::ColorTable:
         if (b == ';') CommitColor();
         return;
@@ -544,6 +562,7 @@ class TReader {
       return;
     }
     FText += Utf8.size();
+    FAfterBreak = false;
     Resolve();
     if (FRuns.empty() || FRuns.back().Picture || !(FRuns.back().Format == FFormat))
       FRuns.push_back({std::string(), FFormat, std::nullopt});
@@ -699,6 +718,7 @@ class TReader {
 
   TRtfDocument FDocument;
   std::vector<TRtfRun> FRuns;  // of the paragraph being read
+  bool FAfterBreak = false;    // a page or section break ended the last paragraph
 };
 
 }  // namespace
