@@ -123,6 +123,9 @@ void LoadMainFormDefinition(TfMain& Form) {
   Form.hvEmail->Hint = "Wil je een e-mail versturen?";
   Form.hvHome = ButtonPlace(Form, "hvHome", 624, 376, 33, 33);
   Form.hvHome->Hint = "Wil je naar mijn Homepage?";
+  Form.hvInstall->OnClick = Bind(&Form, &TfMain::hvInstallClick);
+  Form.hvEmail->OnClick = Bind(&Form, &TfMain::hvEmailClick);
+  Form.hvHome->OnClick = Bind(&Form, &TfMain::hvHomeClick);
 
   // The lists
   Form.lbSoort = List(Form, "lbSoort", 8, "Kies het soort programma dat u wilt installeren...",

@@ -1,12 +1,49 @@
 #include "vcl/ExtCtrls.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWidget>
 
+#include "vcl/Dispatch.h"
 #include "vcl/QtBridge.h"
+
+namespace {
+
+// Turns a press and release of the left button on a panel's widget into the panel's click.
+class TClickFilter : public QObject {
+ public:
+  explicit TClickFilter(QWidget* Widget) : QObject(Widget), FWidget(Widget) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() != QEvent::MouseButtonPress && Event->type() != QEvent::MouseButtonRelease)
+      return false;
+    const auto* mouse = static_cast<QMouseEvent*>(Event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    if (Event->type() == QEvent::MouseButtonPress) {
+      FPressed = true;
+      return false;
+    }
+    const bool click = FPressed && FWidget->rect().contains(mouse->position().toPoint());
+    FPressed = false;
+    // The panel, unless it has begun to go.
+    auto* panel = dynamic_cast<TPanel*>(TControl::FromWidget(FWidget));
+    if (click && panel && panel->Widget() == FWidget && panel->OnClick)
+      Dispatch([panel] { panel->OnClick(panel); });
+    return false;
+  }
+
+ private:
+  QWidget* FWidget;
+  bool FPressed = false;
+};
+
+}  // namespace
 
 TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) {
   SetColor(clBtnFace);
   SetBounds(0, 0, 185, 41);
+  Widget()->installEventFilter(new TClickFilter(Widget()));  // the widget owns it
 }
 
 void TPanel::SetCaption(const std::string& Value) {

@@ -25,6 +25,9 @@ class TPanel : public TCustomControl {
 
   TRect ClientRect() const override;
 
+  // Raised when the left mouse button, pressed on the panel, is released on it.
+  TNotifyEvent OnClick;
+
  protected:
   // The plain panel: bevels, face colour, caption.
   void Paint() override;

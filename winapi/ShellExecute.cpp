@@ -152,9 +152,13 @@ std::optional<TCommand> CommandFor(std::string_view Target, std::string_view Par
   const std::filesystem::path local = LocalPath(Target);
   const auto status = std::filesystem::status(local, ec);
   if (ec || !std::filesystem::exists(status)) return std::nullopt;
-  // Absolute: no argument can then begin with '-' and read as an option.
-  const std::string path = std::filesystem::absolute(local, ec).string();
+  // Absolute, so that no argument begins with '-' and reads as an option.
+  const std::filesystem::path absolute = std::filesystem::absolute(local, ec);
   if (ec) return std::nullopt;
+  std::filesystem::path tidy;  // without the "." parts that the menu's ".\" leaves
+  for (const auto& part : absolute)
+    if (part != ".") tidy /= part;
+  const std::string path = tidy.string();
   if (!std::filesystem::is_regular_file(status)) return Opener(path);
 
   const std::string head = FileHead(path);
