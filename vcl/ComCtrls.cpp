@@ -122,7 +122,7 @@ QString PlainText(std::string_view Bytes, bool Cut) {
   if (static_cast<std::size_t>(text.size()) > kMaxTextBytes) text.truncate(kMaxTextBytes);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
+  return DisplayablePlainText(text);
 }
 
 }  // namespace

@@ -12,6 +12,33 @@
 
 namespace {
 
+constexpr int kMaxUnbroken = 200;
+constexpr int kMaxParagraph = 32768;
+constexpr QChar kZeroWidthSpace(0x200B);
+
+// Puts a zero-width space into every run of kMaxUnbroken characters without a break; counts on
+// from one piece of a paragraph to the next.
+class TBreaks {
+ public:
+  QString Breakable(const QString& Text) {
+    QString out;
+    out.reserve(Text.size() + Text.size() / kMaxUnbroken);
+    for (QChar c : Text) {
+      out += c;
+      FUnbroken = c.isSpace() ? 0 : FUnbroken + 1;
+      if (FUnbroken == kMaxUnbroken) {
+        out += kZeroWidthSpace;
+        FUnbroken = 0;
+      }
+    }
+    return out;
+  }
+  void NewParagraph() { FUnbroken = 0; }
+
+ private:
+  int FUnbroken = 0;
+};
+
 // Twips (1/1440 inch) in the document's pixels, 96 to the inch.
 qreal Pixels(int Twips) { return Twips / 15.0; }
 
@@ -74,6 +101,22 @@ void InsertPicture(QTextCursor& Cursor, const TRtfPicture& Picture, int Number) 
 
 }  // namespace
 
+QString DisplayablePlainText(const QString& Text) {
+  TBreaks breaks;
+  QString out;
+  out.reserve(Text.size() + Text.size() / kMaxUnbroken);
+  int line = 0;
+  for (QChar c : Text) {
+    if (c == QLatin1Char('\n')) line = -1;
+    if (++line > kMaxParagraph) {
+      out += QLatin1Char('\n');
+      line = 1;
+    }
+    out += c;
+  }
+  return breaks.Breakable(out);
+}
+
 void FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf) {
   Document.clear();
   QTextOption option = Document.defaultTextOption();
@@ -84,6 +127,7 @@ void FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf) {
   cursor.beginEditBlock();
   int pictures = 0;
   bool first = true;
+  TBreaks breaks;
   for (const TRtfParagraph& paragraph : Rtf.Paragraphs) {
     const QTextBlockFormat block = BlockFormat(paragraph.Format);
     const QTextCharFormat mark =
@@ -95,9 +139,26 @@ void FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf) {
     } else {
       cursor.insertBlock(block, mark);
     }
+    breaks.NewParagraph();
+    int length = 0;  // of the block being filled
     for (const TRtfRun& run : paragraph.Runs) {
-      if (run.Picture) InsertPicture(cursor, *run.Picture, ++pictures);
-      else cursor.insertText(QString::fromUtf8(run.Text.data(), static_cast<qsizetype>(run.Text.size())), CharFormat(run.Format));
+      if (run.Picture) {
+        InsertPicture(cursor, *run.Picture, ++pictures);
+        continue;
+      }
+      const QTextCharFormat format = CharFormat(run.Format);
+      QString text = breaks.Breakable(
+          QString::fromUtf8(run.Text.data(), static_cast<qsizetype>(run.Text.size())));
+      while (!text.isEmpty()) {
+        if (length == kMaxParagraph) {  // goes on in a new block
+          cursor.insertBlock(block, format);
+          length = 0;
+        }
+        const qsizetype piece = std::min<qsizetype>(text.size(), kMaxParagraph - length);
+        cursor.insertText(text.left(piece), format);
+        text.remove(0, piece);
+        length += static_cast<int>(piece);
+      }
     }
   }
   cursor.endEditBlock();
