@@ -174,7 +174,7 @@ TEST(Launch, LinkButtons) {
 }
 
 // The real shell behind the window: the installer of the sample layout runs, in the menu's
-// folder; a target that names nothing is refused with the Part's message.
+// folder; a target that names nothing is refused with the failure message.
 TEST(Launch, TheRealShell) {
   const std::string installer =
       "#!/bin/sh\nprintf '%s\\n' \"$PWD\" > \"$PWD/ran.part\" && mv \"$PWD/ran.part\" \"$PWD/ran\"\n";
