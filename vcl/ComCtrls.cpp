@@ -100,9 +100,10 @@ void TRichEdit::ApplyColor() {
 namespace {
 
 // A description is read up to these bounds, so that a huge file shows its beginning and the
-// window goes on answering. Real descriptions are far smaller; pictures count as text.
+// window goes on answering: bytes of the file; bytes of rich text (pictures count), characters
+// of plain text. Real descriptions are far smaller.
 constexpr std::size_t kMaxFileBytes = 16 << 20;
-constexpr std::size_t kMaxTextBytes = 4 << 20;
+constexpr std::size_t kMaxText = 4 << 20;
 
 // The bytes without a character that the read bound cut in two, which would make the whole
 // text read as Windows-1252 instead of UTF-8.
@@ -119,7 +120,7 @@ std::string_view WithoutCutCharacter(std::string_view Bytes) {
 // Plain text as the pane shows it: valid UTF-8 as UTF-8, else Windows-1252; any line end.
 QString PlainText(std::string_view Bytes, bool Cut) {
   QString text = ToQString(Cut ? WithoutCutCharacter(Bytes) : Bytes);
-  if (static_cast<std::size_t>(text.size()) > kMaxTextBytes) text.truncate(kMaxTextBytes);
+  if (static_cast<std::size_t>(text.size()) > kMaxText) text.truncate(kMaxText);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return DisplayablePlainText(text);
@@ -133,7 +134,7 @@ void TRichEditStrings::LoadFromFile(const std::string& FileName) {
   QTextDocument* document = editor->document();
   // The pane's own text needs no undo; keeping it would double the memory.
   document->setUndoRedoEnabled(false);
-  if (const std::optional<TRtfDocument> rich = ReadRtf(bytes, kMaxTextBytes)) {
+  if (const std::optional<TRtfDocument> rich = ReadRtf(bytes, kMaxText)) {
     editor->clear();
     FillTextDocument(*document, *rich);
   } else {

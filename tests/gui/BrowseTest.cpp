@@ -192,7 +192,7 @@ TEST(Browse, DescriptionPane) {
   TMenuWindow window(Entry("Spellen", "Rijk", "rijk") + Entry("Spellen", "Diep", "diep") +
                          Entry("Spellen", "Binair", "bin") + Entry("Spellen", "Groot", "groot") +
                          Entry("Spellen", "GrootRtf", "grootrtf") + Entry("Spellen", "Woord", "woord") +
-                         Entry("Spellen", "WoordRtf", "woordrtf"),
+                         Entry("Spellen", "WoordRtf", "woordrtf") + Entry("Spellen", "Utf8", "utf8"),
                      {{"rijk/comments.txt", kDamRtf}, {"diep/comments.txt", deep},
                       {"bin/comments.txt", binary}, {"woord/comments.txt", std::string(1 << 20, 'x')},
                       {"woordrtf/comments.txt", "{\\rtf1 " + std::string(1 << 20, 'x') + "}"}});
@@ -202,6 +202,10 @@ TEST(Browse, DescriptionPane) {
     std::filesystem::create_directories(window.Folder().Path() / "grootrtf");
     std::string block;
     while (block.size() < (1 << 20)) block += "Een regel tekst van een veel te grote toelichting.\n";
+    std::filesystem::create_directories(window.Folder().Path() / "utf8");
+    std::string accents = "x";  // the read bound falls inside a two-byte letter
+    while (accents.size() < (17 << 20)) accents += "\xc3\xa9";
+    std::ofstream(window.Folder().Path() / "utf8/comments.txt", std::ios::binary) << accents;
     std::ofstream plain(window.Folder().Path() / "groot/comments.txt", std::ios::binary);
     std::ofstream rich(window.Folder().Path() / "grootrtf/comments.txt", std::ios::binary);
     rich << "{\\rtf1 ";
@@ -251,6 +255,9 @@ TEST(Browse, DescriptionPane) {
       letters += static_cast<std::size_t>(std::count(line.begin(), line.end(), 'x'));
     EXPECT_EQ(letters, 1u << 20);
   }
+  // Cut at the bound, UTF-8 stays UTF-8.
+  ClickItem(window->lbTitel, 7);
+  EXPECT_TRUE(PaneLines(window->RichEdit).at(0).starts_with("x\xc3\xa9\xc3\xa9"));
   // The window goes on: another pick shows its description.
   ClickItem(window->lbTitel, 1);
   EXPECT_EQ(PaneLines(window->RichEdit), (TTexts{"Begin diep"}));
