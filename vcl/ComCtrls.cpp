@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "vcl/ControlWidget.h"
 #include "vcl/Exception.h"
@@ -37,10 +38,31 @@ class TStatusBarWidget : public TControlWidget<QStatusBar> {
 
 }  // namespace
 
+namespace {
+// The status bars that exist, for the application's hint. GUI thread only.
+std::vector<TStatusBar*>& StatusBars() {
+  static std::vector<TStatusBar*> bars;
+  return bars;
+}
+}  // namespace
+
 TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner) {
   SetWidget(std::make_unique<TStatusBarWidget>(*this));
   SetAlign(TAlign::alBottom);
   SetBounds(0, 0, 185, 19);
+  StatusBars().push_back(this);
+}
+
+TStatusBar::~TStatusBar() { std::erase(StatusBars(), this); }
+
+std::string LongHint(const std::string& Hint) {
+  const auto bar = Hint.find('|');
+  return bar == std::string::npos ? Hint : Hint.substr(bar + 1);
+}
+
+void ShowHintInStatusBars(const std::string& Hint) {
+  for (TStatusBar* bar : StatusBars())
+    if (bar->AutoHint) bar->SetSimpleText(Hint);
 }
 
 void TStatusBar::SetSimpleText(const std::string& Value) {

@@ -11,6 +11,7 @@
 class TStatusBar : public TWinControl {
  public:
   explicit TStatusBar(TComponent* AOwner);
+  ~TStatusBar() override;
 
   const std::string& SimpleText() const { return FSimpleText; }
   void SetSimpleText(const std::string& Value);
@@ -21,6 +22,11 @@ class TStatusBar : public TWinControl {
  private:
   std::string FSimpleText;
 };
+
+// The part of a hint the status bar shows: after the first '|', or the whole hint.
+std::string LongHint(const std::string& Hint);
+// Shows Hint in every status bar whose AutoHint is on.
+void ShowHintInStatusBars(const std::string& Hint);
 
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 

@@ -254,6 +254,14 @@ void TWinControl::Resize() {
 void TWinControl::Loaded() {
   TControl::Loaded();
   AlignControls();
+  // Tab moves through the children that are tab stops in the order of their TabOrder.
+  std::vector<TWinControl*> stops;
+  for (TControl* c : FControls)
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->FTabStop) stops.push_back(w);
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](const TWinControl* a, const TWinControl* b) { return a->FTabOrder < b->FTabOrder; });
+  for (std::size_t i = 1; i < stops.size(); ++i)
+    QWidget::setTabOrder(stops[i - 1]->Widget(), stops[i]->Widget());
 }
 
 // ---- TCustomControl, TGraphicControl ----------------------------------------------------

@@ -1,7 +1,9 @@
 #include "vcl/Forms.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QScreen>
 #include <QWidget>
 
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "vcl/ComCtrls.h"
 #include "vcl/ControlWidget.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
@@ -179,6 +182,24 @@ void TApplication::Initialize() {
   QApplication::setApplicationName("lumacrest");
   // A wait for another process (the shell's open) keeps the windows painting and answering.
   SetMessagePump([] { QCoreApplication::processEvents(); });
+  // "Idle" is the moment the event loop is about to wait for the next event.
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   FQtApplication.get(), [this] { Dispatch([this] { HintMouseIdle(); }); });
+}
+
+void TApplication::HintMouseIdle() {
+  std::string hint;
+  for (TControl* control = TControl::FromWidget(QApplication::widgetAt(QCursor::pos()));
+       control && hint.empty(); control = control->Parent())
+    hint = control->Hint;
+  SetHint(hint);
+}
+
+void TApplication::SetHint(const std::string& Value) {
+  if (Value == FHint) return;
+  FHint = Value;
+  if (OnHint) OnHint(this);
+  else ShowHintInStatusBars(LongHint(FHint));
 }
 
 void TApplication::SetTitle(const std::string& Value) { FTitle = Value; }

@@ -115,11 +115,22 @@ class TApplication : public TComponent {
   // True while one of this application's windows has the user's attention.
   bool Active() const;
 
+  // The hint of the control under the mouse pointer, brought up to date whenever the
+  // application falls idle: the first non-empty Hint from that control up through its parents,
+  // or empty. A change goes to OnHint, or when none is set to the status bars with AutoHint.
+  // A hint "short|long" shows its long part.
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value);
+  TNotifyEvent OnHint;
+  // Finds the hint for the control under the pointer now; the idle handler calls it.
+  void HintMouseIdle();
+
  private:
   std::unique_ptr<QApplication> FQtApplication;
   std::string FTitle;
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
+  std::string FHint;
 };
 
 extern TApplication* Application;

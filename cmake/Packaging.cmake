@@ -1,0 +1,23 @@
+# Installation (cmake --install) and the Debian package (cpack in the build folder).
+set(CMAKE_INSTALL_DOCDIR share/doc/lumacrest)
+include(GNUInstallDirs)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lumacrest.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/LEESMIJ.txt
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lumacrest)
+set(CPACK_PACKAGE_VENDOR "Tarnwick")
+set(CPACK_PACKAGE_CONTACT "Tarnwick <cd@tarnwick.nl>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Menu program for software CDs and USB sticks")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Shows the programs of a software CD or USB stick, described by Lumacrest.ini, and starts their installers.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt finds its window system plugins (X11, Wayland) in qt6-qpa-plugins, which no library
+# dependency names.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, xdg-utils")
+set(CPACK_STRIP_FILES ON)
+include(CPack)
