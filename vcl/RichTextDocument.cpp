@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,6 +86,22 @@ QTextCharFormat CharFormat(const TRtfCharFormat& Format) {
   return format;
 }
 
+// The Qt formats of the runs met so far: a document uses a few formats over and over, and
+// making a Qt format anew for every run costs more than the text.
+class TFormats {
+ public:
+  const QTextCharFormat& Of(const TRtfCharFormat& Format) {
+    for (const auto& [rtf, qt] : FKnown)
+      if (rtf == Format) return qt;
+    if (FKnown.size() == kKept) FKnown.erase(FKnown.begin());
+    return FKnown.emplace_back(Format, CharFormat(Format)).second;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 32;
+  std::vector<std::pair<TRtfCharFormat, QTextCharFormat>> FKnown;
+};
+
 void InsertPicture(QTextCursor& Cursor, const TRtfPicture& Picture, int Number) {
   QImage image;
   const char* kind = Picture.Kind == TRtfPicture::TKind::Png ? "PNG" : "JPEG";
@@ -128,10 +146,11 @@ void FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf) {
   int pictures = 0;
   bool first = true;
   TBreaks breaks;
+  TFormats formats;
   for (const TRtfParagraph& paragraph : Rtf.Paragraphs) {
     const QTextBlockFormat block = BlockFormat(paragraph.Format);
     const QTextCharFormat mark =
-        paragraph.Runs.empty() ? QTextCharFormat() : CharFormat(paragraph.Runs.front().Format);
+        paragraph.Runs.empty() ? QTextCharFormat() : formats.Of(paragraph.Runs.front().Format);
     if (first) {
       cursor.setBlockFormat(block);
       cursor.setBlockCharFormat(mark);
@@ -146,7 +165,7 @@ void FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf) {
         InsertPicture(cursor, *run.Picture, ++pictures);
         continue;
       }
-      const QTextCharFormat format = CharFormat(run.Format);
+      const QTextCharFormat& format = formats.Of(run.Format);
       QString text = breaks.Breakable(
           QString::fromUtf8(run.Text.data(), static_cast<qsizetype>(run.Text.size())));
       while (!text.isEmpty()) {

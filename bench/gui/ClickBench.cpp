@@ -1,8 +1,8 @@
 // A click on a list of the real window (offscreen), on menus of 10^3, 10^5 and 10^6 lines:
 // picking a category (its titles listed) and picking a title (its description looked up; the
-// file is missing, so the pane says so). The reference in the same run does what each handler's
-// steps say, literally, on the same window: the list's text read anew for every line, the
-// key built anew for every line. Aim: a click under 10 ms at 10^5 lines.
+// file is missing, so the pane says so). The reference in the same run is the same click on the
+// same window with a handler that does the steps literally: the list's text read anew for
+// every line, the key built anew for every line. Aim: a click under 10 ms at 10^5 lines.
 
 #include <QListView>
 #include <QTest>
@@ -44,6 +44,7 @@ class TBenchWindow {
     fs::remove_all(FFolder);
   }
   TfMain* operator->() { return FForm.get(); }
+  TfMain& operator*() { return *FForm; }
 
  private:
   fs::path FFolder, FPrevious;
@@ -65,20 +66,22 @@ void BM_ClickCategory(benchmark::State& state) {
   state.counters["titles"] = window->lbTitel->Items().Count();
 }
 
+// The same click, with the list's handler doing the steps literally.
 void BM_ClickCategory_Literal(benchmark::State& state) {
   TBenchWindow window(state.range(0));
-  window->lbSoort->SetItemIndex(kSpellen);
-  const TStringList& lines = *window->MenuLines();
-  for (auto _ : state) {
-    const int category = window->lbSoort->ItemIndex();  // the handler's argument
-    window->lbTitel->Clear();
-    window->RichEdit->Clear();
+  TfMain* form = &*window;
+  window->lbSoort->OnClick = [form](TObject*) {
+    const int category = form->lbSoort->ItemIndex();  // the handler's argument
+    const TStringList& lines = *form->MenuLines();
+    form->lbTitel->Clear();
+    form->RichEdit->Clear();
     for (int i = 0; i < lines.Count(); ++i) {
-      const std::string key = KEY_SOORT + window->lbSoort->Items()[category];
+      const std::string key = KEY_SOORT + form->lbSoort->Items()[category];
       if (HasKey(lines[i], key) && HasKey(lines[i + 1], KEY_TITEL))
-        window->lbTitel->Items().Add(KeyValue(lines[i + 1], KEY_TITEL));
+        form->lbTitel->Items().Add(KeyValue(lines[i + 1], KEY_TITEL));
     }
-  }
+  };
+  for (auto _ : state) Click(window->lbSoort, kSpellen);
 }
 
 void BM_ClickTitle(benchmark::State& state) {
@@ -91,24 +94,26 @@ void BM_ClickTitle(benchmark::State& state) {
 void BM_ClickTitle_Literal(benchmark::State& state) {
   TBenchWindow window(state.range(0));
   Click(window->lbSoort, kSpellen);
-  window->lbTitel->SetItemIndex(window->lbTitel->Items().Count() - 1);
-  const TStringList& lines = *window->MenuLines();
-  for (auto _ : state) {
-    const int title = window->lbTitel->ItemIndex();  // the handler's argument
-    window->RichEdit->Clear();
+  const int last = window->lbTitel->Items().Count() - 1;
+  TfMain* form = &*window;
+  window->lbTitel->OnClick = [form](TObject*) {
+    const int title = form->lbTitel->ItemIndex();  // the handler's argument
+    const TStringList& lines = *form->MenuLines();
+    form->RichEdit->Clear();
     for (int i = 0; i < lines.Count(); ++i) {
-      const std::string key = KEY_TITEL + window->lbTitel->Items()[title];
+      const std::string key = KEY_TITEL + form->lbTitel->Items()[title];
       if (HasKey(lines[i], key) && HasKey(lines[i + 1], KEY_DIRC)) {
         try {
-          window->RichEdit->Lines().LoadFromFile(".\\" + KeyValue(lines[i + 1], KEY_DIRC) +
-                                                 "\\comments.txt");
+          form->RichEdit->Lines().LoadFromFile(".\\" + KeyValue(lines[i + 1], KEY_DIRC) +
+                                               "\\comments.txt");
           break;
         } catch (const std::exception&) {
-          window->RichEdit->Lines().Add("Geen bestand gevonden...");
+          form->RichEdit->Lines().Add("Geen bestand gevonden...");
         }
       }
     }
-  }
+  };
+  for (auto _ : state) Click(window->lbTitel, last);
 }
 
 }  // namespace
