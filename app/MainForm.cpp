@@ -1,11 +1,15 @@
 #include "app/MainForm.h"
 
+#include <algorithm>
+#include <array>
 #include <exception>
 
 #include "app/MenuFile.h"
+#include "app/MenuLookups.h"
 #include "resources/MainFormDefinition.h"
 #include "vcl/Dialogs.h"
 #include "winapi/MMSystem.h"
+#include "winapi/ShellApi.h"
 
 TfMain* fMain = nullptr;
 
@@ -25,6 +29,8 @@ void TfMain::FormCreate(TObject*) {
   FEmail = std::move(header.Email);
   FWelcomeSound = std::move(header.WelcomeSound);
   FHomepage = std::move(header.Homepage);
+  FillCategories();
+  FillTitles(0);
 }
 
 void TfMain::FormShow(TObject*) {
@@ -69,4 +75,103 @@ void TfMain::ArrangeControls() {
   pTitel->SetLeft(lbTitel->Left());
   RichEdit->SetLeft(lbTitel->Left() + lbTitel->Width() + 10);
   pTekst->SetLeft(RichEdit->Left());
+}
+
+// ---- Browsing ---------------------------------------------------------------------------
+
+void TfMain::FillCategories() {
+  FCategoryList = std::make_unique<TStringList>();
+  lbSoort->Clear();
+  lbTitel->Clear();
+  RichEdit->Clear();
+  FCategoryList->SetSorted(true);
+  FCategoryList->Duplicates = TDuplicates::dupIgnore;
+  CollectCategories(*FMenuLines, *FCategoryList);
+  lbSoort->Items().AddStrings(*FCategoryList);
+  FCategoryList.reset();
+  lbSoort->SetItemIndex(0);
+}
+
+void TfMain::FillTitles(int categoryIndex) {
+  lbTitel->Clear();
+  RichEdit->Clear();
+  // The category's name is read for the first line; the list does not change while we scan.
+  if (FMenuLines->Count() == 0) return;
+  const std::string key = KEY_SOORT + lbSoort->Items()[categoryIndex];
+  for (int i = FindEntryLine(*FMenuLines, 0, key, KEY_TITEL); i >= 0;
+       i = FindEntryLine(*FMenuLines, i + 1, key, KEY_TITEL))
+    lbTitel->Items().Add(KeyValue((*FMenuLines)[i + 1], KEY_TITEL));
+}
+
+void TfMain::ShowDescription(int titleIndex) {
+  RichEdit->Clear();
+  if (FMenuLines->Count() == 0) return;
+  const std::string key = KEY_TITEL + lbTitel->Items()[titleIndex];
+  // Each matching entry in file order, until one's description loads.
+  for (int i = FindEntryLine(*FMenuLines, 0, key, KEY_DIRC); i >= 0;
+       i = FindEntryLine(*FMenuLines, i + 1, key, KEY_DIRC)) {
+    try {
+      RichEdit->Lines().LoadFromFile(".\\" + KeyValue((*FMenuLines)[i + 1], KEY_DIRC) +
+                                     "\\comments.txt");
+      return;
+    } catch (const std::exception&) {
+      RichEdit->Lines().Add("Geen bestand gevonden...");
+    }
+  }
+}
+
+void TfMain::lbSoortClick(TObject*) { FillTitles(lbSoort->ItemIndex()); }
+
+void TfMain::lbTitelClick(TObject*) { ShowDescription(lbTitel->ItemIndex()); }
+
+// ---- Launching --------------------------------------------------------------------------
+
+void TfMain::hvInstallClick(TObject*) {
+  const int selected = lbTitel->ItemIndex();
+  if (selected == -1) {
+    ShowMessage("Kies eerst een Titel...");
+    return;
+  }
+  std::string folder = " ";
+  std::string installer = " ";
+  // The first line that holds the title anywhere, key or not.
+  const int i = FindLine(*FMenuLines, lbTitel->Items()[selected]);
+  if (i >= 0) {
+    const TStringList& lines = *FMenuLines;
+    if (!HasKey(lines[i + 1], KEY_DIRC)) {
+      ShowMessage("DIRC van " + lines[i] + " niet gevonden...");
+      return;
+    }
+    folder = KeyValue(lines[i + 1], KEY_DIRC);
+    if (!HasKey(lines[i + 2], KEY_EXEC)) {
+      ShowMessage("EXEC van " + lines[i] + " niet gevonden...");
+      return;
+    }
+    installer = KeyValue(lines[i + 2], KEY_EXEC);
+  }
+  ShellOpen(".\\" + folder + "\\" + installer);
+}
+
+void TfMain::hvEmailClick(TObject*) { ShellOpen(FEmail); }
+
+void TfMain::hvHomeClick(TObject*) { ShellOpen(FHomepage); }
+
+void TfMain::ShellOpen(const std::string& Target) {
+  // The request carries the target in a buffer of MAX_PATH bytes, its zero included. A longer
+  // target is refused: cut short, it would name another file.
+  std::array<char, MAX_PATH> file{};
+  if (Target.size() < file.size()) {
+    std::copy(Target.begin(), Target.end(), file.begin());
+    SHELLEXECUTEINFOA request{};
+    request.cbSize = sizeof request;
+    request.fMask = SEE_MASK_NOCLOSEPROCESS;
+    request.hwnd = nullptr;
+    request.lpVerb = "open";
+    request.lpFile = file.data();
+    request.lpParameters = "  ";
+    request.lpDirectory = nullptr;
+    request.nShow = SW_SHOWDEFAULT;
+    if (ShellExecuteExA(&request)) return;
+  }
+  ShowMessage("'" + Target + "' niet gelukt...");
 }

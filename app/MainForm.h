@@ -1,5 +1,6 @@
 #pragma once
-// TfMain, the menu window: start-up and life of the window, the menu file, the layout.
+// TfMain, the menu window: start-up and life of the window, the menu file, the layout,
+// browsing the categories and titles with their descriptions, launching installers and links.
 
 #include <memory>
 #include <string>
@@ -41,6 +42,11 @@ class TfMain : public TForm {
   void FormResize(TObject* Sender);
   void FormCreate(TObject* Sender);
   void FormDestroy(TObject* Sender);
+  void lbSoortClick(TObject* Sender);
+  void lbTitelClick(TObject* Sender);
+  void hvInstallClick(TObject* Sender);
+  void hvEmailClick(TObject* Sender);
+  void hvHomeClick(TObject* Sender);
 
   // The header values that the menu file set, for whoever shows or tests them.
   const std::string& CdTitle() const { return FCdTitle; }
@@ -52,8 +58,13 @@ class TfMain : public TForm {
 
  private:
   void ArrangeControls();
+  void FillCategories();
+  void FillTitles(int categoryIndex);
+  void ShowDescription(int titleIndex);
+  void ShellOpen(const std::string& Target);
 
   std::unique_ptr<TStringList> FMenuLines;
+  std::unique_ptr<TStringList> FCategoryList;  // only while FillCategories runs
   std::string FCdTitle;
   std::string FEmail;
   std::string FWelcomeSound;

@@ -1,12 +1,52 @@
-// The menu file reader: any bytes split into lines, scanned for the header values and
-// cleared of blank lines, without a crash, a hang or a leak.
+// The menu file reader and the lookups over its lines: any bytes split into lines, scanned
+// for the header values, cleared of blank lines, then browsed as the window does (categories,
+// each category's titles, each title's folder, the install line), without a crash, a hang or a
+// leak. A lookup that reads past the last line raises the list's index error, as it must.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "app/MenuFile.h"
+#include "app/MenuLookups.h"
+#include "vcl/Exception.h"
 #include "vcl/StringList.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+void Browse(const TStringList& Lines) {
+  TStringList categories;
+  categories.SetSorted(true);
+  categories.Duplicates = TDuplicates::dupIgnore;
+  CollectCategories(Lines, categories);
+  for (int c = 1; c < categories.Count(); ++c)
+    if (AnsiCompareText(categories[c - 1], categories[c]) >= 0) __builtin_trap();
+
+  for (const std::string& category : categories) {
+    const std::string key = KEY_SOORT + category;
+    try {
+      for (int i = FindEntryLine(Lines, 0, key, KEY_TITEL); i >= 0;
+           i = FindEntryLine(Lines, i + 1, key, KEY_TITEL)) {
+        if (!HasKey(Lines[i], key) || !HasKey(Lines[i + 1], KEY_TITEL)) __builtin_trap();
+        const std::string title = KeyValue(Lines[i + 1], KEY_TITEL);
+        try {
+          const int entry = FindEntryLine(Lines, 0, KEY_TITEL + title, KEY_DIRC);
+          if (entry >= 0 && !HasKey(Lines[entry + 1], KEY_DIRC)) __builtin_trap();
+        } catch (const EStringListError&) {
+        }
+        // A title is a piece of the line it was listed from: it stands there at the latest.
+        const int line = FindLine(Lines, title);
+        if (!title.empty() && (line < 0 || line > i + 1)) __builtin_trap();
+        if (line >= 0 && !HasKey(Lines[line], title)) __builtin_trap();
+      }
+    } catch (const EStringListError&) {
+    }
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   TStringList lines;
@@ -20,5 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
   // A header value is a piece of one line, or a default.
   if (header.Email.size() > Size || header.WelcomeSound.size() > Size) __builtin_trap();
+  Browse(lines);
   return 0;
 }

@@ -62,7 +62,7 @@ std::string_view Resource(LPCSTR Type, const char* Name) {
 // A picture button; its pictures are resources named after the button and the property. The
 // player it names is the window's last component, so it is filled in after all the others.
 THoverButton* HoverButton(TfMain& Form, const char* Name, int Left, int Top, int Width, int Height,
-                          const char* Hint) {
+                          const char* Hint, void (TfMain::*OnClick)(TObject*)) {
   auto* button = Create<THoverButton>(&Form);
   button->Name = Name;
   button->SetParent(Form.BackgroundPanel);
@@ -79,6 +79,7 @@ THoverButton* HoverButton(TfMain& Form, const char* Name, int Left, int Top, int
   button->UnglowSound = "start_unglow";
   button->PressSound = "start_press";
   button->UnpressSound = "start_unpress";
+  button->OnClick = Bind(&Form, OnClick);
   return button;
 }
 
@@ -149,15 +150,20 @@ void LoadMainFormDefinition(TfMain& Form) {
 
   // The picture buttons
   Form.hvInstall = HoverButton(Form, "hvInstall", 200, 352, 253, 82,
-                               "Klik om het gekozen programma te installeren...");
-  Form.hvEmail = HoverButton(Form, "hvEmail", 16, 368, 32, 32, "Wil je een e-mail versturen?");
-  Form.hvHome = HoverButton(Form, "hvHome", 624, 376, 33, 33, "Wil je naar mijn Homepage?");
+                               "Klik om het gekozen programma te installeren...",
+                               &TfMain::hvInstallClick);
+  Form.hvEmail = HoverButton(Form, "hvEmail", 16, 368, 32, 32, "Wil je een e-mail versturen?",
+                             &TfMain::hvEmailClick);
+  Form.hvHome = HoverButton(Form, "hvHome", 624, 376, 33, 33, "Wil je naar mijn Homepage?",
+                            &TfMain::hvHomeClick);
 
   // The lists
   Form.lbSoort = List(Form, "lbSoort", 8, "Kies het soort programma dat u wilt installeren...",
                       clSilver, 0);
   Form.lbTitel = List(Form, "lbTitel", 216, "Kies een programma dat u wilt installeren...",
                       clAqua, 1);
+  Form.lbSoort->OnClick = Bind(&Form, &TfMain::lbSoortClick);
+  Form.lbTitel->OnClick = Bind(&Form, &TfMain::lbTitelClick);
 
   // StatusBar
   Form.StatusBar = Create<TStatusBar>(&Form);

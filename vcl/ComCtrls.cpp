@@ -7,12 +7,18 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "vcl/ControlWidget.h"
 #include "vcl/Exception.h"
 #include "vcl/Files.h"
 #include "vcl/QtBridge.h"
+#include "vcl/RichTextDocument.h"
+#include "vcl/RtfReader.h"
+#include "vcl/TextDecoding.h"
 
 // ---- TStatusBar -------------------------------------------------------------------------
 
@@ -113,10 +119,52 @@ void TRichEdit::ApplyColor() {
   Widget()->setPalette(palette);
 }
 
+namespace {
+
+// A description is read up to these bounds, so that a huge file shows its beginning and the
+// window goes on answering: bytes of the file; bytes of rich text (pictures count), characters
+// of plain text. Real descriptions are far smaller.
+constexpr std::size_t kMaxFileBytes = 16 << 20;
+constexpr std::size_t kMaxText = 4 << 20;
+
+// The bytes without a character that the read bound cut in two, which would make the whole
+// text read as Windows-1252 instead of UTF-8.
+std::string_view WithoutCutCharacter(std::string_view Bytes) {
+  for (std::size_t back = 1; back <= std::min<std::size_t>(4, Bytes.size()); ++back) {
+    const auto b = static_cast<unsigned char>(Bytes[Bytes.size() - back]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte
+    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return length > back ? Bytes.substr(0, Bytes.size() - back) : Bytes;
+  }
+  return Bytes;
+}
+
+// Plain text as the pane shows it: valid UTF-8 as UTF-8, else Windows-1252; any line end.
+QString PlainText(std::string_view Bytes, bool Cut) {
+  QString text = ToQString(Cut ? WithoutCutCharacter(Bytes) : Bytes);
+  if (static_cast<std::size_t>(text.size()) > kMaxText) text.truncate(kMaxText);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return DisplayablePlainText(text);
+}
+
+}  // namespace
+
 void TRichEditStrings::LoadFromFile(const std::string& FileName) {
-  const std::string bytes = ReadWholeFile(FileName);
-  Editor(FRichEdit)->setPlainText(ToQString(bytes));
-  FEmpty = false;
+  const std::string bytes = ReadWholeFile(FileName, kMaxFileBytes);
+  QTextEdit* editor = Editor(FRichEdit);
+  QTextDocument* document = editor->document();
+  // The pane's own text needs no undo; keeping it would double the memory.
+  document->setUndoRedoEnabled(false);
+  if (const std::optional<TRtfDocument> rich = ReadRtf(bytes, kMaxText)) {
+    editor->clear();
+    FillTextDocument(*document, *rich);
+  } else {
+    editor->setPlainText(PlainText(bytes, bytes.size() == kMaxFileBytes));
+  }
+  document->setUndoRedoEnabled(true);
+  editor->moveCursor(QTextCursor::Start);
+  FEmpty = document->isEmpty();
 }
 
 void TRichEditStrings::Add(const std::string& S) {

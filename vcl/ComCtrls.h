@@ -1,5 +1,6 @@
 #pragma once
-// Status bar and description pane. Qt's QStatusBar and QTextEdit underneath. GUI thread only.
+// Status bar and description pane. Qt's QStatusBar and QTextEdit underneath (the pane reads
+// rich text with vcl/RtfReader). GUI thread only.
 
 #include <memory>
 #include <string>
@@ -35,7 +36,9 @@ class TRichEdit;
 class TRichEditStrings {
  public:
   explicit TRichEditStrings(TRichEdit& ARichEdit) : FRichEdit(ARichEdit) {}
-  // Replaces the content with the file. Raises EFOpenError when it cannot be read.
+  // Replaces the content with the file, read as rich text (RTF) when it is, else as plain
+  // text (UTF-8 when valid, else Windows-1252); of a huge file, its beginning. Raises
+  // EFOpenError when it cannot be read, leaving the content as it was.
   void LoadFromFile(const std::string& FileName);
   // Appends one line.
   void Add(const std::string& S);

@@ -1,5 +1,6 @@
 #include "vcl/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,7 @@ struct FileCloser {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& WindowsName) {
+std::string ReadWholeFile(const std::string& WindowsName, std::size_t MaxBytes) {
   const std::string FileName = LocalPath(WindowsName);
   std::error_code ec;
   const auto status = std::filesystem::status(FileName, ec);
@@ -31,10 +32,12 @@ std::string ReadWholeFile(const std::string& WindowsName) {
 
   std::string bytes;
   const auto size = std::filesystem::file_size(FileName, ec);
-  if (!ec) bytes.reserve(static_cast<std::size_t>(size));
+  if (!ec) bytes.reserve(std::min(static_cast<std::size_t>(size), MaxBytes));
   char chunk[1 << 16];
   std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.append(chunk, got);
+  while (bytes.size() < MaxBytes &&
+         (got = std::fread(chunk, 1, std::min(sizeof chunk, MaxBytes - bytes.size()), file.get())) > 0)
+    bytes.append(chunk, got);
   if (std::ferror(file.get())) RaiseOpenError(FileName, std::strerror(errno));
   return bytes;
 }

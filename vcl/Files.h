@@ -1,6 +1,8 @@
 #pragma once
 // Reading whole files. Toolkit-free.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,9 +13,10 @@ class EFOpenError : public Exception {
   using Exception::Exception;
 };
 
-// The bytes of a regular file. Raises EFOpenError when it is missing, not a regular file
-// (a folder, a pipe or a device, which could block or never end), or cannot be read.
-std::string ReadWholeFile(const std::string& FileName);
+// The bytes of a regular file, or its first MaxBytes. Raises EFOpenError when it is missing,
+// not a regular file (a folder, a pipe or a device, which could block or never end), or
+// cannot be read.
+std::string ReadWholeFile(const std::string& FileName, std::size_t MaxBytes = SIZE_MAX);
 
 // A path as the menu file writes it, made local: '\' separates folders, and where the path
 // does not exist as written, each part is looked up without regard to case (CDs often show

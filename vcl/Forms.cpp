@@ -18,6 +18,7 @@
 #include "vcl/Dispatch.h"
 #include "vcl/QtBridge.h"
 #include "vcl/Thread.h"
+#include "winapi/Windows.h"
 
 TApplication* Application = nullptr;
 
@@ -174,6 +175,7 @@ TApplication::~TApplication() {
   // without it.
   SetWakeMainThread(nullptr);
   SetApplicationHandleException(nullptr);
+  SetMessagePump(nullptr);
   FQtApplication.reset();
   if (Application == this) Application = nullptr;
 }
@@ -191,6 +193,8 @@ void TApplication::Initialize() {
     QMetaObject::invokeMethod(qt, [] { CheckSynchronize(); }, Qt::QueuedConnection);
   });
   SetApplicationHandleException([this](std::exception_ptr Error) { HandleException(Error); });
+  // A wait for another process (the shell's open) keeps the windows painting and answering.
+  SetMessagePump([] { QCoreApplication::processEvents(); });
   // "Idle" is the moment the event loop is about to wait for the next event.
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                    FQtApplication.get(), [this] { Dispatch([this] { HintMouseIdle(); }); });

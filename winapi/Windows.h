@@ -2,6 +2,7 @@
 // The basic types of the Windows services that this layer stands in for.
 
 #include <cstdint>
+#include <functional>
 
 using BOOL = int;
 using UINT = std::uint32_t;
@@ -22,3 +23,8 @@ constexpr BOOL FALSE = 0;
 
 // The program's own module: the one whose embedded resources it plays and shows.
 HINSTANCE HInstance();
+
+// A call of this layer that waits for another process (ShellExecuteExA asking xdg-open) runs
+// Pump every few milliseconds, so that the program's windows keep painting and answering.
+// Set by the class library when it starts its toolkit; empty: nothing runs.
+void SetMessagePump(std::function<void()> Pump);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The install button under a real pointer: moving onto it lights it and plays the glow sound,
 # pressing shows the pressed picture with the press sound, releasing lights it again with the
-# unpress sound, leaving turns it back with the unglow sound. The pictures are compared with
+# unpress sound, leaving turns it back with the unglow sound. The press is a click: with a
+# title picked first, it starts that title's installer. The pictures are compared with
 # the button's bitmaps pixel for pixel; the sounds are found, sample for sample, in what a
 # private sound server played. Screenshots: hover-*.png.
 set -euo pipefail
@@ -17,11 +18,17 @@ parec -d ci.monitor --raw --format=s16le --rate=22050 --channels=1 --latency-mse
   >"$PWD/heard.raw" &
 rec=$!
 _cleanup+=("kill $rec 2>/dev/null")
-"$menu" 2>"$PWD/stderr.log" &
+installs=$(mktemp -d)
+_cleanup+=("rm -rf '$installs'")
+TMPDIR=$installs "$menu" 2>"$PWD/stderr.log" &
 pid=$!
 _cleanup+=("kill $pid 2>/dev/null")
 window=$(wait_for_window "CD-menu")
 eval "$(xdotool getwindowgeometry --shell "$window")"
+
+# Pick the first title, so that the press starts its installer rather than asking for a title.
+w=$(((WIDTH - 40) / 3))
+xdotool mousemove $((X + w + 40)) $((Y + 118 + 8)) click 1
 
 # Where the layout puts the install button: centred, 40 pixels above the status bar's top.
 left=$((X + (WIDTH - 253) / 2))
@@ -68,6 +75,7 @@ xdotool mousemove $((left + 120)) $((top - 60))
 shows normal left
 heard glow press unpress unglow
 kill -0 $pid || fail "the menu ended"
+[ "$(wc -l <"$installs/lumacrest-demo.log")" -eq 1 ] || fail "the press did not start one installer"
 "$LUMACREST_BUILD/tests/find_sounds" heard.raw "$res/start_glow.wav" "$res/start_press.wav" \
   "$res/start_unpress.wav" "$res/start_unglow.wav"
-echo "ok: glow, pressed, glow and normal pictures with their four sounds; screenshots in $shots"
+echo "ok: glow, pressed, glow and normal pictures with their four sounds, one installer started; screenshots in $shots"

@@ -1,0 +1,22 @@
+#pragma once
+// The lookups that browsing and launching make in the menu lines, with the key test, key value
+// and next-line rules of the menu file. Toolkit-free; every lookup scans the lines afresh.
+
+#include <string_view>
+
+#include "vcl/StringList.h"
+
+// Adds to Categories the "SOORT=" value of every line at or after the first section line, in
+// file order, in one pass. Categories is expected sorted and ignoring duplicates, so it ends
+// as the category list: sorted, each name once, spelled as it was met first.
+void CollectCategories(const TStringList& MenuLines, TStringList& Categories);
+
+// The index of the first line at or after From that has Key and whose next line has NextKey;
+// -1 when there is none. The next line is read only for a line that has Key: for the last
+// line, reading it raises the list's index error.
+int FindEntryLine(const TStringList& MenuLines, int From, std::string_view Key,
+                  std::string_view NextKey);
+
+// The index of the first line that has Text anywhere; -1 when none has (an empty Text is found
+// nowhere).
+int FindLine(const TStringList& MenuLines, std::string_view Text);

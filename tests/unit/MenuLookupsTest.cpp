@@ -1,0 +1,153 @@
+// The lookups of browsing and launching on plain lists of menu lines.
+
+#include "app/MenuLookups.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/MenuFile.h"
+#include "vcl/Exception.h"
+#include "vcl/StringList.h"
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+// Fills List with Lines, for the lookups that read a string list.
+const TStringList& Fill(TStringList& List, const TLines& Lines) {
+  for (const std::string& line : Lines) List.Add(line);
+  return List;
+}
+
+std::vector<std::string> Items(const TStringList& List) { return {List.begin(), List.end()}; }
+
+std::vector<std::string> Categories(const TStringList& MenuLines) {
+  TStringList list;
+  list.SetSorted(true);
+  list.Duplicates = TDuplicates::dupIgnore;
+  CollectCategories(MenuLines, list);
+  return Items(list);
+}
+
+// The category fill exactly as its steps read: a pass over the rest of the file for every
+// section line, adding every "SOORT=" value to a sorted list that ignores duplicates.
+std::vector<std::string> CategoriesStepByStep(const TStringList& MenuLines) {
+  TStringList list;
+  for (int i = 0; i < MenuLines.Count(); ++i) {
+    if (MenuLines[i][0] != '[') continue;
+    for (int j = i; j < MenuLines.Count(); ++j) {
+      list.SetSorted(true);
+      list.Duplicates = TDuplicates::dupIgnore;
+      if (HasKey(MenuLines[j], KEY_SOORT)) list.Add(KeyValue(MenuLines[j], KEY_SOORT));
+    }
+  }
+  return Items(list);
+}
+
+TEST(MenuLookups, Categories) {
+  struct {
+    const char* Name;
+    TLines Menu;
+    std::vector<std::string> Expected;
+  } cases[] = {
+      {"worked example",
+       TLines({"CDTITEL=Mijn Software-CD", "WELKOM=welkom.wav", "[Programma 1]", "SOORT=Spellen",
+              "TITEL=Schaakmat", "DIRC=schaak", "EXEC=setup.exe", "[Programma 2]",
+              "SOORT=Hulpmiddelen", "TITEL=Klokje", "DIRC=klok", "EXEC=install.exe",
+              "[Programma 3]", "SOORT=Spellen", "TITEL=Dammen", "DIRC=dam", "EXEC=setup.exe",
+              "[Programma 4]", "SOORT=spellen", "TITEL=Puzzel", "DIRC=puzzel", "EXEC=start.exe"}),
+       {"Hulpmiddelen", "Spellen"}},
+      {"before the first section line nothing counts",
+       TLines({"SOORT=Vroeg", "[p]", "SOORT=Laat", "[q]", "SOORT=Vroeg"}), {"Laat", "Vroeg"}},
+      {"no section line", TLines({"SOORT=Spellen", "TITEL=Dammen"}), {}},
+      {"the first spelling met wins", TLines({"[p]", "SOORT=spellen", "SOORT=SPELLEN", "SOORT=Spellen"}),
+       {"spellen"}},
+      {"accents sort with their base letter",
+       TLines({"[p]", "SOORT=Zee", "SOORT=\xc3\x89\xc3\xa9n", "SOORT=Drie", "SOORT=Eenvoud",
+              "SOORT=Ezel"}),
+       {"Drie", "\xc3\x89\xc3\xa9n", "Eenvoud", "Ezel", "Zee"}},
+      {"an empty name sorts first", TLines({"[p]", "SOORT=Spellen", "SOORT="}), {"", "Spellen"}},
+      {"a key further in takes its value from the fixed position",
+       TLines({"[p]", "xxSOORT=Spellen"}), {"T=Spellen"}},
+      {"the section line's own key counts", TLines({"[SOORT=Binnen", "[SOORT=binnen"}), {"=Binnen"}},
+      {"a name that begins another", TLines({"[p]", "SOORT=Spel", "SOORT=Spellen"}), {"Spel", "Spellen"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TStringList menu;
+    Fill(menu, c.Menu);
+    EXPECT_EQ(Categories(menu), c.Expected);
+    EXPECT_EQ(CategoriesStepByStep(menu), c.Expected);
+  }
+}
+
+// One pass gives what the step-by-step passes give, on menus that mix every kind of line.
+TEST(MenuLookups, OnePassMatchesEveryPassOnRandomMenus) {
+  const char* vocabulary[] = {"[p]", "[", "SOORT=Spellen", "SOORT=spellen", "SOORT=SPELLEN",
+                              "SOORT=\xc3\xa9\xc3\xa9n", "SOORT=\xc3\x89\xc3\x89N", "SOORT=een",
+                              "SOORT=", "SOORT=Spel", "  SOORT=Spellen", "xSOORT=ab", "TITEL=Dammen",
+                              "SOORT=caf\xe9", "SOORT=Caf\xc3\xa9", "DIRC=dam", "SOORT=Zee "};
+  std::mt19937 random(11);
+  for (int menu = 0; menu < 300; ++menu) {
+    TStringList lines;
+    const int count = static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) lines.Add(vocabulary[random() % std::size(vocabulary)]);
+    SCOPED_TRACE(testing::PrintToString(Items(lines)));
+    ASSERT_EQ(Categories(lines), CategoriesStepByStep(lines));
+  }
+}
+
+TEST(MenuLookups, EntryLines) {
+  TStringList list;
+  const TStringList& menu = Fill(list, {"[p]", "SOORT=Spellen", "TITEL=Dammen", "DIRC=dam",
+                                  "SOORT=Spellen", "DIRC=geen titel", "SOORT=Spellenpret",
+                                  "TITEL=Puzzel", "SOORT=Spel", "TITEL=Kaart"});
+  struct {
+    const char* Name;
+    int From;
+    const char* Key;
+    const char* NextKey;
+    int Found;
+  } cases[] = {
+      {"first match", 0, "SOORT=Spellen", "TITEL=", 1},
+      {"a match whose next line lacks the key is passed", 2, "SOORT=Spellen", "TITEL=", 6},
+      {"a longer name matches the shorter key", 5, "SOORT=Spellen", "TITEL=", 6},
+      {"nothing after the last", 7, "SOORT=Spellen", "TITEL=", -1},
+      {"the shorter name also matches longer names", 0, "SOORT=Spel", "TITEL=", 1},
+      {"title to folder", 0, "TITEL=Dammen", "DIRC=", 2},
+      {"from past the end", 99, "SOORT=Spel", "TITEL=", -1},
+      {"an empty key is found nowhere", 0, "", "TITEL=", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(FindEntryLine(menu, c.From, c.Key, c.NextKey), c.Found);
+  }
+}
+
+TEST(MenuLookups, AMatchOnTheLastLineReadsPastTheEnd) {
+  TStringList list;
+  const TStringList& menu = Fill(list, {"[p]", "SOORT=Spellen", "TITEL=Dammen", "SOORT=Spellen"});
+  EXPECT_EQ(FindEntryLine(menu, 0, "SOORT=Spellen", "TITEL="), 1);
+  try {
+    FindEntryLine(menu, 2, "SOORT=Spellen", "TITEL=");
+    FAIL() << "no index error";
+  } catch (const EStringListError& e) {
+    EXPECT_EQ(e.Message(), "List index out of bounds (4)");
+  }
+  // A last line without the key is not a match: nothing is read past it.
+  EXPECT_EQ(FindEntryLine(menu, 2, "SOORT=Anders", "TITEL="), -1);
+}
+
+TEST(MenuLookups, LineWithText) {
+  TStringList list;
+  const TStringList& menu = Fill(list, {"CDTITEL=Alles over Dammen", "[p]", "SOORT=Spellen", "TITEL=Dammen"});
+  EXPECT_EQ(FindLine(menu, "Dammen"), 0);
+  EXPECT_EQ(FindLine(menu, "TITEL=Dammen"), 3);
+  EXPECT_EQ(FindLine(menu, "Schaak"), -1);
+  EXPECT_EQ(FindLine(menu, ""), -1);
+}
+
+}  // namespace

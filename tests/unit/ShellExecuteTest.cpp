@@ -1,0 +1,329 @@
+// The shell's "open" verb with real processes: programs and scripts start detached in the
+// current folder; documents and addresses reach the desktop's handler (xdg-open, here with a
+// recording browser); hostile names stay literal; failures are real; nothing is left behind.
+
+#include "winapi/ShellApi.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using TLines = std::vector<std::string>;
+
+// A script that reports how it was started: its $0, its current folder, its session, its
+// arguments, one per line, into $LUMACREST_TEST_OUT/ID (whole, or not at all).
+std::string Reporter(const std::string& Id, bool ShebangLine = true) {
+  return std::string(ShebangLine ? "#!/bin/sh\n" : "") +
+         "out=\"$LUMACREST_TEST_OUT/" + Id + "\"\n"
+         "{ printf '%s\\n' \"$0\" \"$PWD\" \"$(sed 's/.*) //' /proc/$$/stat | cut -d' ' -f4)\"\n"
+         "  for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
+         "mv \"$out.part\" \"$out\"\n";
+}
+
+// Environment variables set for a test and given back after it.
+class TEnvironment {
+ public:
+  void Set(const std::string& Name, const char* Value) {
+    if (!FSaved.count(Name)) {
+      const char* old = std::getenv(Name.c_str());
+      FSaved[Name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (Value) setenv(Name.c_str(), Value, 1);
+    else unsetenv(Name.c_str());
+  }
+  ~TEnvironment() {
+    for (const auto& [name, value] : FSaved) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> FSaved;
+};
+
+class ShellOpen : public testing::Test {
+ protected:
+  void SetUp() override {
+    FPrevious = fs::current_path();
+    fs::current_path(FCd.Path());
+    FEnv.Set("LUMACREST_TEST_OUT", FOut.Path().c_str());
+    // xdg-open without a desktop: straight to $BROWSER, here a script that records.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION",
+                             "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "DESKTOP_SESSION",
+                             "LXQT_SESSION_CONFIG", "DBUS_SESSION_BUS_ADDRESS"})
+      FEnv.Set(name, nullptr);
+    FEnv.Set("BROWSER", Tool("browser", Reporter("browser")).c_str());
+  }
+  void TearDown() override {
+    SetMessagePump(nullptr);
+    FOut.Write("release", "");  // lets a waiting browser go
+    fs::current_path(FPrevious);
+  }
+
+  // A program of the test's own, outside the CD.
+  std::string Tool(const std::string& Name, const std::string& Script) {
+    const std::string path = FTools.Write(Name, Script);
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+  }
+
+  // A file on the CD (the current folder), with the given mode.
+  std::string CdFile(const std::string& Relative, const std::string& Bytes, fs::perms Mode) {
+    const std::string path = FCd.Write(Relative, Bytes);
+    fs::permissions(path, Mode);
+    return fs::canonical(path).string();
+  }
+
+  BOOL Open(const std::string& Target, const char* Parameters = "  ", const char* Verb = "open") {
+    SHELLEXECUTEINFOA request{};
+    request.cbSize = sizeof request;
+    request.fMask = SEE_MASK_NOCLOSEPROCESS;
+    request.lpVerb = Verb;
+    request.lpFile = Target.c_str();
+    request.lpParameters = Parameters;
+    request.nShow = SW_SHOWDEFAULT;
+    return ShellExecuteExA(&request);
+  }
+
+  // The report of ID, once its script has written it; nothing after 20 s.
+  std::optional<TLines> AwaitReport(const std::string& Id) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const fs::path file = FOut.Path() / Id;
+    while (!fs::exists(file)) {
+      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::ifstream in(file);
+    TLines lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // No child of ours is left, running or as a zombie.
+  static void ExpectNoChildren() {
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+  }
+
+  bool Pwned() const { return fs::exists(FCd.Path() / "pwned") || fs::exists(FOut.Path() / "pwned"); }
+
+  TTempFolder FCd, FOut, FTools;
+  TEnvironment FEnv;
+
+ private:
+  fs::path FPrevious;
+};
+
+constexpr auto kExecutable = fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read;
+constexpr auto kReadable = fs::perms::owner_read | fs::perms::owner_write;
+
+TEST_F(ShellOpen, ProgramsStartDetachedInTheCurrentFolder) {
+  struct {
+    const char* Name;
+    std::string File;  // on the CD
+    std::string Script;
+    fs::perms Mode;
+    std::string Target;
+    const char* Parameters;
+    TLines Arguments;
+  } cases[] = {
+      {"an executable script", "dam/setup.sh", Reporter("r"), kExecutable, ".\\dam\\setup.sh", "  ", {}},
+      {"a menu path in another case", "Dam/Setup.sh", Reporter("r"), kExecutable,
+       ".\\DAM\\SETUP.SH", "  ", {}},
+      {"no execute bit: through the #! interpreter", "dam/setup.sh",
+       "#!/bin/sh -u\n" + Reporter("r", false), kReadable, ".\\dam\\setup.sh", "  ", {}},
+      {"the interpreter found by env", "dam/setup", "#!/usr/bin/env sh\n" + Reporter("r", false),
+       kReadable, ".\\dam\\setup", "  ", {}},
+      {"a .sh script without a #! line", "dam/install.sh", Reporter("r", false), kReadable,
+       ".\\dam\\install.sh", "  ", {}},
+      {"a .RUN script without a #! line", "dam/INSTALL.RUN", Reporter("r", false), kReadable,
+       ".\\dam\\INSTALL.RUN", "  ", {}},
+      {"parameters as separate arguments", "dam/setup.sh", Reporter("r"), kExecutable,
+       ".\\dam\\setup.sh", " /S  'x y' ", {"/S", "'x", "y'"}},
+      {"a semicolon", "a;touch pwned.sh", Reporter("r"), kExecutable, "a;touch pwned.sh", "  ", {}},
+      {"command substitution", "$(touch pwned).sh", Reporter("r"), kExecutable, "$(touch pwned).sh",
+       "  ", {}},
+      {"backquotes", "`touch pwned`.sh", Reporter("r"), kExecutable, "`touch pwned`.sh", "  ", {}},
+      {"quotes and blanks", "it's \"een\" test.sh", Reporter("r"), kReadable,
+       "it's \"een\" test.sh", "  ", {}},
+      {"a leading dash", "-rf", Reporter("r"), kExecutable, "-rf", "  ", {}},
+      {"bytes that are not UTF-8", "caf\xe9\xff.sh", Reporter("r"), kExecutable, "caf\xe9\xff.sh", "  ",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = CdFile(c.File, c.Script, c.Mode);
+    fs::remove(FOut.Path() / "r");
+    ASSERT_EQ(Open(c.Target, c.Parameters), TRUE);
+    const std::optional<TLines> report = AwaitReport("r");
+    ASSERT_TRUE(report) << "the program did not run";
+    ASSERT_GE(report->size(), 3u);
+    EXPECT_EQ((*report)[0], path);
+    EXPECT_EQ((*report)[1], fs::current_path().string());
+    EXPECT_NE((*report)[2], std::to_string(getsid(0))) << "not in a session of its own";
+    EXPECT_EQ(TLines(report->begin() + 3, report->end()), c.Arguments);
+    EXPECT_FALSE(Pwned());
+    ExpectNoChildren();
+    fs::remove_all(FCd.Path() / fs::path(c.File).begin()->string());
+  }
+}
+
+TEST_F(ShellOpen, DocumentsAndAddressesGoToTheDesktop) {
+  const std::string cd = fs::current_path().string();
+  struct {
+    const char* Name;
+    std::string File;  // made on the CD when not empty
+    std::string Target;
+    std::string Handed;  // what the browser gets
+  } cases[] = {
+      {"a document", "info/Leesmij.txt", ".\\INFO\\leesmij.txt", cd + "/info/Leesmij.txt"},
+      {"an executable file that is no program", "info/boek.pdf", ".\\info\\boek.pdf", cd + "/info/boek.pdf"},
+      {"a folder", "map/x", ".\\map", cd + "/map"},
+      {"a document with shell code in its name", "$(touch pwned);`touch pwned`.txt",
+       "$(touch pwned);`touch pwned`.txt", cd + "/$(touch pwned);`touch pwned`.txt"},
+      {"a document with a leading dash", "-h", "-h", cd + "/-h"},
+      {"a web address", "", "https://www.tarnwick.nl/?a=1&b=2", "https://www.tarnwick.nl/?a=1&b=2"},
+      {"an e-mail address", "", "mailto:cd@tarnwick.nl", "mailto:cd@tarnwick.nl"},
+      {"an address with shell code", "", "https://x.nl/;touch pwned;$(touch pwned)`touch pwned`'\"",
+       "https://x.nl/;touch pwned;$(touch pwned)`touch pwned`'\""},
+      {"an address that is not UTF-8", "", "https://x.nl/caf\xe9", "https://x.nl/caf\xe9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!c.File.empty())
+      CdFile(c.File, "geen programma", c.Name == std::string("an executable file that is no program")
+                                           ? kExecutable
+                                           : kReadable);
+    fs::remove(FOut.Path() / "browser");
+    ASSERT_EQ(Open(c.Target), TRUE);
+    const std::optional<TLines> report = AwaitReport("browser");
+    ASSERT_TRUE(report) << "the browser did not run";
+    ASSERT_EQ(report->size(), 4u);
+    EXPECT_EQ((*report)[3], c.Handed);
+    EXPECT_FALSE(Pwned());
+    ExpectNoChildren();
+  }
+}
+
+TEST_F(ShellOpen, FailuresAreReported) {
+  CdFile("kapot.sh", "#!/nonexistent/shell\n", kExecutable);
+  CdFile("leesmij.txt", "tekst", kReadable);
+  // ".\", a folder, "\" and a name: 259 characters, and one more.
+  const std::string folder(120, 'd');
+  const std::string fits = folder + "\\" + std::string(259 - 2 - 121 - 3, 'x') + ".sh";
+  const std::string tooLong = folder + "\\" + std::string(260 - 2 - 121 - 3, 'x') + ".sh";
+  CdFile(folder + "/" + fits.substr(121), Reporter("lang"), kExecutable);
+  CdFile(folder + "/" + tooLong.substr(121), Reporter("te lang"), kExecutable);
+  ASSERT_EQ((".\\" + fits).size(), 259u);
+  EXPECT_EQ(Open(".\\" + fits), TRUE) << "259 characters fit";
+  EXPECT_TRUE(AwaitReport("lang"));
+  EXPECT_EQ(Open(".\\" + tooLong), FALSE) << "260 characters do not";
+
+  struct {
+    const char* Name;
+    std::string Target;
+    const char* Verb;
+  } cases[] = {
+      {"a missing file", ".\\dam\\setup.exe", "open"},
+      {"a missing file with shell code", "a;touch pwned", "open"},
+      {"a missing file with command substitution", "$(touch pwned)", "open"},
+      {"an empty target", "", "open"},
+      {"the two blanks of a menu without the entry", ".\\ \\ ", "open"},
+      {"another verb", "leesmij.txt", "print"},
+      {"an interpreter that does not exist", "kapot.sh", "open"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Open(c.Target, "  ", c.Verb), FALSE);
+  }
+
+  SHELLEXECUTEINFOA wrongSize{};
+  wrongSize.cbSize = 60;
+  wrongSize.lpFile = "leesmij.txt";
+  EXPECT_EQ(ShellExecuteExA(&wrongSize), FALSE);
+  EXPECT_EQ(ShellExecuteExA(nullptr), FALSE);
+
+  FEnv.Set("BROWSER", Tool("refuser", "#!/bin/sh\nexit 1\n").c_str());
+  EXPECT_EQ(Open("leesmij.txt"), FALSE) << "the desktop has nothing to open it with";
+  EXPECT_EQ(Open("https://www.tarnwick.nl/"), FALSE);
+  FEnv.Set("PATH", FTools.Path().c_str());  // no xdg-open
+  EXPECT_EQ(Open("leesmij.txt"), FALSE);
+
+  EXPECT_FALSE(Pwned());
+  EXPECT_FALSE(fs::exists(FOut.Path() / "browser"));
+  ExpectNoChildren();
+}
+
+// CDs and FAT sticks are often mounted noexec: a script there runs through its interpreter.
+TEST_F(ShellOpen, ScriptsOnANoexecMedium) {
+  const fs::path medium = FCd.Path() / "medium";
+  fs::create_directory(medium);
+  if (mount("tmpfs", medium.c_str(), "tmpfs", MS_NOEXEC, "size=1m") != 0)
+    GTEST_SKIP() << "cannot mount a noexec medium here: " << std::strerror(errno);
+  struct TUnmount {
+    fs::path Path;
+    ~TUnmount() { umount2(Path.c_str(), MNT_DETACH); }
+  } unmount{medium};
+  const std::string path = CdFile("medium/setup.sh", Reporter("r"), kExecutable);
+  ASSERT_EQ(Open(".\\medium\\setup.sh"), TRUE);
+  const std::optional<TLines> report = AwaitReport("r");
+  ASSERT_TRUE(report);
+  EXPECT_EQ((*report)[0], path);
+  ExpectNoChildren();
+}
+
+// The desktop's answer is awaited while the pump runs; a handler that keeps running (a browser
+// in the foreground) counts as opened once the wait is over.
+TEST_F(ShellOpen, WaitingForTheDesktopKeepsThePumpRunning) {
+  const std::string waiter =
+      "#!/bin/sh\n"
+      "i=0\n"
+      "while [ -d \"$LUMACREST_TEST_OUT\" ] && [ ! -e \"$LUMACREST_TEST_OUT/release\" ] &&\n"
+      "      [ $i -lt 2000 ]; do sleep 0.01; i=$((i+1)); done\n"
+      "touch \"$LUMACREST_TEST_OUT/ended\" 2>/dev/null\n"
+      "[ -e \"$LUMACREST_TEST_OUT/release\" ]\n";
+  FEnv.Set("BROWSER", Tool("waiter", waiter).c_str());
+  int pumped = 0;
+  SetMessagePump([&] {
+    if (++pumped == 20) FOut.Write("release", "");
+  });
+  EXPECT_EQ(Open("https://www.tarnwick.nl/"), TRUE);
+  EXPECT_GE(pumped, 20);
+
+  ASSERT_TRUE(AwaitReport("ended"));
+
+  fs::remove(FOut.Path() / "release");
+  fs::remove(FOut.Path() / "ended");
+  pumped = 0;
+  SetMessagePump([&] { ++pumped; });
+  EXPECT_EQ(Open("https://www.tarnwick.nl/"), TRUE);
+  EXPECT_FALSE(fs::exists(FOut.Path() / "ended")) << "the handler had ended after all";
+  EXPECT_GT(pumped, 10);
+  ExpectNoChildren();
+}
+
+}  // namespace

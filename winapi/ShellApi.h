@@ -1,0 +1,61 @@
+#pragma once
+// The shell's "open" verb, over Linux processes: programs and scripts are started directly
+// (fork and exec, never through a shell), documents and addresses go to xdg-open.
+
+#include <functional>
+
+#include "winapi/Windows.h"
+
+using HANDLE = void*;
+using HKEY = void*;
+using ULONG = std::uint32_t;
+
+constexpr int MAX_PATH = 260;
+constexpr ULONG SEE_MASK_NOCLOSEPROCESS = 0x40;
+constexpr int SW_SHOWDEFAULT = 10;
+
+// The request. Our shell reads cbSize (sizeof the record), lpVerb ("open" or null), lpFile,
+// lpParameters (split at blanks into separate arguments of a started program) and lpDirectory
+// (null: the caller's current folder); the other fields are the record's layout only.
+struct SHELLEXECUTEINFOA {
+  DWORD cbSize;
+  ULONG fMask;
+  HWND hwnd;
+  LPCSTR lpVerb;
+  LPCSTR lpFile;
+  LPCSTR lpParameters;
+  LPCSTR lpDirectory;
+  int nShow;
+  HINSTANCE hInstApp;
+  void* lpIDList;
+  LPCSTR lpClass;
+  HKEY hkeyClass;
+  DWORD dwHotKey;
+  HANDLE hIcon;
+  HANDLE hProcess;  // stays null: a started program is detached and never waited for
+};
+
+// Opens lpFile; TRUE when it was opened. lpFile is, in this order:
+// - an address with a scheme ("https:", "mailto:"...): handed to xdg-open;
+// - a path ('\' separates folders; each part found without regard to case when the exact
+//   name does not exist) to an existing file:
+//   - a program (an ELF file or a "#!" script) that may be executed: started directly;
+//   - a script ("#!" line, or ".sh" or ".run" without one) that may not be executed (no
+//     execute bit, or a noexec medium): started through its interpreter (/bin/sh without
+//     a "#!" line);
+//   - anything else (a document, a folder): handed to xdg-open.
+// A program starts in a new session, in lpDirectory or the caller's current folder, and is no
+// child of the caller: nothing is waited for and no zombie stays. FALSE when the file does not
+// exist, lpFile is empty or MAX_PATH characters or longer, the program cannot be started, or
+// xdg-open says it cannot open the target.
+// Blocks until the program has been started; for xdg-open until it has answered, at most
+// SHELL_OPEN_WAIT_MS, running the message pump (see SetMessagePump) meanwhile; still busy
+// after that counts as opened.
+BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo);
+
+constexpr int SHELL_OPEN_WAIT_MS = 5000;
+
+// For tests: takes every request in place of the shell and answers it; an empty hook restores
+// the shell. GUI thread only.
+using TShellExecuteHook = std::function<BOOL(const SHELLEXECUTEINFOA& ExecInfo)>;
+void SetShellExecuteHook(TShellExecuteHook Hook);
