@@ -231,8 +231,8 @@ TEST(RtfReader, DocumentsOfWordProcessors) {
        "taal/comments.txt",
        {"Taaltrainer",
         "Oefen woordjes in vijf talen: Nederlands, Engels, Frans (fran\xc3\xa7" "ais), Grieks "
-        "(\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac) en Japans "
-        "(\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e). Met uitspraak en reclame zonder reclame, voor "
+        "(\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac) en Russisch "
+        "(\xd1\x80\xd1\x83\xd1\x81\xd1\x81\xd0\xba\xd0\xb8\xd0\xb9). Met uitspraak en reclame zonder reclame, voor "
         "\xe2\x82\xac 9,95.",
         li + "Woordenlijsten", li + "Overhoren met punten", "1.\tKies een taal", "2.\tBegin",
         "Taal\tWoorden", "Frans\t2000", "Meer op de website"}},
