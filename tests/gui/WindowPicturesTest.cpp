@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Browsing.h"
 #include "MenuWindow.h"
 #include "common/PacedOutput.h"
 #include "common/Pump.h"
@@ -55,6 +56,8 @@ class WindowPicturesTest : public ::testing::Test {
   void Leave() { QTest::mouseMove((*Window)->BackgroundPanel->Widget(), QPoint(3, 300)); }
 
   TPacedOutput Output;
+  // The presses click the buttons: the shell's requests are taken here, nothing starts.
+  TRecordedShell Shell;
   std::unique_ptr<TMenuWindow> Window;
 };
 
