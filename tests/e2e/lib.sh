@@ -23,12 +23,13 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR:-/nonexistent}" ];
 fi
 
 # A private Xvfb on a display number that the server picks itself (so that tests running side
-# by side never share one); DISPLAY points to it.
+# by side never share one); DISPLAY points to it. $1: the screen's size, 1024x768 unless given.
 start_x() {
+  local size=${1:-1024x768}
   local fd_file
   fd_file=$(mktemp)
   _cleanup+=("rm -f '$fd_file'")
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
   local pid=$!
   _cleanup+=("kill $pid; wait $pid 2>/dev/null")
   for _ in $(seq 200); do
