@@ -45,7 +45,12 @@ class TMenuWindow {
     std::filesystem::current_path(FFolder.Path());
     // Each window starts as the program does: no hint yet from an earlier window.
     Application->SetHint("");
-    FForm = New<TfMain>(nullptr);
+    try {
+      FForm = New<TfMain>(nullptr);
+    } catch (...) {
+      std::filesystem::current_path(FPreviousFolder);
+      throw;
+    }
   }
   ~TMenuWindow() {
     FForm.reset();
