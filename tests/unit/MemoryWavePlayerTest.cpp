@@ -9,6 +9,7 @@
 
 #include "common/FakeWaveOut.h"
 #include "common/Pump.h"
+#include "common/ReportedExceptions.h"
 #include "sound/MemoryWavePlayer.h"
 #include "vcl/Exception.h"
 #include "winapi/WinBase.h"
@@ -53,20 +54,10 @@ TEST(WaveFormatOf, FollowsThePropertiesAsTabled) {
 
 class MemoryWavePlayerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetApplicationHandleException([this](std::exception_ptr Error) {
-      try {
-        std::rethrow_exception(Error);
-      } catch (const std::exception& e) {
-        Reported.push_back(e.what());
-      }
-    });
-  }
   void TearDown() override {
     Player.reset();
     EXPECT_TRUE(PumpUntil([&] { return TThread::Living() == FThreadsBefore; }));
     EXPECT_EQ(VirtualAllocatedBlocks(), FBlocksBefore);
-    SetApplicationHandleException(nullptr);
   }
 
   // Each block's bytes say which it is.
@@ -90,6 +81,7 @@ class MemoryWavePlayerTest : public ::testing::Test {
   TFakeWaveOut Device;
   TOwned<TMemoryWavePlayer> Player = New<TMemoryWavePlayer>(nullptr);
   std::vector<std::string> Reported;
+  TReportedExceptions FReporter{Reported};
 };
 
 TEST_F(MemoryWavePlayerTest, OpensTheDeviceOnTheFirstBlockWithTheDefaultFormat) {
@@ -269,7 +261,6 @@ TEST(MemoryWavePlayerOnTheRealDevice, FormatsItRefusesEndTheWorkerWithItsError) 
     }
     EXPECT_EQ(reported, (std::vector<std::string>{"TPlayerThread: Can't open wave out device"}));
     EXPECT_EQ(VirtualAllocatedBlocks(), blocksBefore);
-    SetApplicationHandleException(nullptr);
   }
 }
 

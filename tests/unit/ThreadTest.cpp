@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Pump.h"
+#include "common/ReportedExceptions.h"
 #include "vcl/Exception.h"
 #include "vcl/Thread.h"
 #include "winapi/WinUser.h"
@@ -37,21 +38,12 @@ class TSyncThread final : public TThread {
 
 class ThreadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetApplicationHandleException([this](std::exception_ptr Error) {
-      try {
-        std::rethrow_exception(Error);
-      } catch (const std::exception& e) {
-        Reported.push_back(e.what());
-      }
-    });
-  }
   void TearDown() override {
     EXPECT_TRUE(PumpUntil([&] { return TThread::Living() == FThreadsBefore; }));
-    SetApplicationHandleException(nullptr);
   }
   const int FThreadsBefore = TThread::Living();
   std::vector<std::string> Reported;
+  TReportedExceptions FReporter{Reported};
 };
 
 TEST_F(ThreadTest, SynchronizeRunsOnTheGuiThreadAndTheThreadFreesItself) {

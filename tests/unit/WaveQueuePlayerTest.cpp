@@ -9,6 +9,7 @@
 
 #include "common/PacedOutput.h"
 #include "common/Pump.h"
+#include "common/ReportedExceptions.h"
 #include "common/TestSounds.h"
 #include "sound/WaveQueuePlayer.h"
 #include "vcl/Exception.h"
@@ -19,22 +20,12 @@ namespace {
 
 class WaveQueuePlayerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetApplicationHandleException([this](std::exception_ptr Error) {
-      try {
-        std::rethrow_exception(Error);
-      } catch (const std::exception& e) {
-        Reported.push_back(e.what());
-      }
-    });
-  }
   void TearDown() override {
     Output.Release();
     Player.reset();
     // Each worker ends and releases every block it was handed, before the output goes.
     EXPECT_TRUE(PumpUntil([&] { return TThread::Living() == FThreadsBefore; }));
     EXPECT_EQ(VirtualAllocatedBlocks(), FBlocksBefore);
-    SetApplicationHandleException(nullptr);
   }
 
   std::vector<int> Markers() const {
@@ -57,6 +48,7 @@ class WaveQueuePlayerTest : public ::testing::Test {
   TPacedOutput Output;
   TOwned<TWaveQueuePlayer> Player = New<TWaveQueuePlayer>(nullptr);
   std::vector<std::string> Reported;
+  TReportedExceptions FReporter{Reported};
 };
 
 TEST_F(WaveQueuePlayerTest, IsIdleUntilASoundArrivesAndAgainWhenItHasPlayed) {
