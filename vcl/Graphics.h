@@ -150,21 +150,30 @@ class TBitmap : public TGraphic {
   TCanvas FCanvas;
 };
 
-// An icon: one image with its transparency mask.
-class TIcon : public TGraphic {
+// A graphic decoded once from its file and only drawn afterwards.
+class TDecodedImage : public TGraphic {
  public:
-  TIcon();
-  ~TIcon() override;
-
+  ~TDecodedImage() override;
   int Width() const override;
   int Height() const override;
-  // An ICO file; the largest of its images is kept.
-  void LoadFromBytes(std::string_view Bytes) override;
   TOwned<TGraphic> Clone() const override;
   const QImage* Image() const override;
 
- private:
+ protected:
+  TDecodedImage();
+  // An empty graphic of the same class, for Clone.
+  virtual TOwned<TDecodedImage> NewEmpty() const = 0;
   std::unique_ptr<QImage> FImage;
+};
+
+// An icon: one image with its transparency mask.
+class TIcon : public TDecodedImage {
+ public:
+  // An ICO file; the largest of its images is kept.
+  void LoadFromBytes(std::string_view Bytes) override;
+
+ protected:
+  TOwned<TDecodedImage> NewEmpty() const override;
 };
 
 // Holds one graphic of any class, or none.

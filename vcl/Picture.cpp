@@ -72,30 +72,24 @@ const QImage* TBitmap::Image() const {
 
 // ---- TIcon ------------------------------------------------------------------------------
 
-TIcon::TIcon() : FImage(std::make_unique<QImage>()) {}
+TDecodedImage::TDecodedImage() : FImage(std::make_unique<QImage>()) {}
 
-TIcon::~TIcon() = default;
+TDecodedImage::~TDecodedImage() = default;
 
-int TIcon::Width() const {
-  return FImage->width();
-}
-int TIcon::Height() const {
-  return FImage->height();
-}
+int TDecodedImage::Width() const { return FImage->width(); }
+int TDecodedImage::Height() const { return FImage->height(); }
 
-void TIcon::LoadFromBytes(std::string_view Bytes) {
-  *FImage = ToQImage(ReadIcoFile(Bytes), true);
-}
-
-TOwned<TGraphic> TIcon::Clone() const {
-  TOwned<TIcon> copy = New<TIcon>();
+TOwned<TGraphic> TDecodedImage::Clone() const {
+  TOwned<TDecodedImage> copy = NewEmpty();
   *copy->FImage = *FImage;
   return copy;
 }
 
-const QImage* TIcon::Image() const {
-  return FImage->isNull() ? nullptr : FImage.get();
-}
+const QImage* TDecodedImage::Image() const { return FImage->isNull() ? nullptr : FImage.get(); }
+
+void TIcon::LoadFromBytes(std::string_view Bytes) { *FImage = ToQImage(ReadIcoFile(Bytes), true); }
+
+TOwned<TDecodedImage> TIcon::NewEmpty() const { return New<TIcon>(); }
 
 // ---- TPicture ---------------------------------------------------------------------------
 
