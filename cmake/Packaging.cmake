@@ -18,8 +18,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt finds its window system plugins (X11, Wayland) in qt6-qpa-plugins, which no library
-# dependency names.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, xdg-utils")
+# Qt finds its window system plugins (X11, Wayland) in qt6-qpa-plugins; SDL2 and libsndfile
+# are opened when the first sound plays: no library dependency names them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, libsdl2-2.0-0, libsndfile1, fonts-liberation2, xdg-utils")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

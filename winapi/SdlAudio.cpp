@@ -1,6 +1,6 @@
 #include "winapi/SdlAudio.h"
 
-#include <SDL.h>
+#include "winapi/SoundLibraries.h"
 
 #include <mutex>
 
@@ -8,10 +8,12 @@ bool SdlAudioReady() {
   static std::once_flag once;
   static bool ready = false;
   std::call_once(once, [] {
+    const TSdlLibrary* sdl = SdlLibrary();
+    if (!sdl) return;
     // SDL would otherwise take SIGINT and SIGTERM for itself, and the menu would no longer
     // end when the desktop or a terminal asks it to.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ready = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
   });
   return ready;
 }

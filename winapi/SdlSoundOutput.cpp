@@ -3,7 +3,6 @@
 // handed to the device through a ring of about a quarter of a second; the callback only copies
 // from it.
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "winapi/SdlAudio.h"
+#include "winapi/SoundLibraries.h"
 #include "winapi/SoundOutput.h"
 
 namespace {
@@ -29,20 +29,20 @@ class TSdlSoundOutput final : public ISoundOutput {
 
     const std::size_t channels = static_cast<std::size_t>(FChannels);
     std::vector<std::int16_t> chunk(1024 * channels);
-    SDL_LockAudioDevice(FDevice);
+    Sdl().LockAudioDevice(FDevice);
     FStarting = true;
-    SDL_UnlockAudioDevice(FDevice);
+    Sdl().UnlockAudioDevice(FDevice);
     for (std::size_t frames; (frames = Sound.Read(chunk.data(), 1024)) > 0;) {
       const std::size_t samples = frames * channels;
       if (!WaitUntilFree(samples)) return false;
-      SDL_LockAudioDevice(FDevice);
+      Sdl().LockAudioDevice(FDevice);
       for (std::size_t i = 0; i < samples; ++i) FRing[(FWrite + i) % FRing.size()] = chunk[i];
       FWrite += samples;
-      SDL_UnlockAudioDevice(FDevice);
+      Sdl().UnlockAudioDevice(FDevice);
     }
     if (!WaitUntilFree(FRing.size())) return false;
     // The last buffer the device pulled is still being heard.
-    SDL_Delay(static_cast<Uint32>(1000 * FBufferFrames / FRate) + 1);
+    Sdl().Delay(static_cast<Uint32>(1000 * FBufferFrames / FRate) + 1);
     return true;
   }
 
@@ -50,7 +50,7 @@ class TSdlSoundOutput final : public ISoundOutput {
   bool OpenFor(int Rate, int Channels) {
     if (FDevice != 0 && Rate == FRate && Channels == FChannels) return true;
     if (FDevice != 0) {
-      SDL_CloseAudioDevice(FDevice);
+      Sdl().CloseAudioDevice(FDevice);
       FDevice = 0;
     }
     if (!SdlAudioReady()) return false;
@@ -65,12 +65,12 @@ class TSdlSoundOutput final : public ISoundOutput {
     // Sized before the device can call back; a quarter of a second ahead of it, no more.
     FRing.assign(static_cast<std::size_t>(std::max(Rate / 4, 4096) * Channels), 0);
     FRead = FWrite = 0;
-    FDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    FDevice = Sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (FDevice == 0) return false;
     FRate = Rate;
     FChannels = Channels;
     FBufferFrames = have.samples;
-    SDL_PauseAudioDevice(FDevice, 0);
+    Sdl().PauseAudioDevice(FDevice, 0);
     return true;
   }
 
@@ -96,9 +96,9 @@ class TSdlSoundOutput final : public ISoundOutput {
   bool WaitUntilFree(std::size_t Samples) {
     using namespace std::chrono;
     auto pulled = [&] {
-      SDL_LockAudioDevice(FDevice);
+      Sdl().LockAudioDevice(FDevice);
       const std::size_t read = FRead;
-      SDL_UnlockAudioDevice(FDevice);
+      Sdl().UnlockAudioDevice(FDevice);
       return read;
     };
     std::size_t read = pulled();
@@ -110,9 +110,9 @@ class TSdlSoundOutput final : public ISoundOutput {
         read = now;
         lastMove = steady_clock::now();
       } else if (steady_clock::now() - lastMove > milliseconds(500)) {
-        SDL_LockAudioDevice(FDevice);
+        Sdl().LockAudioDevice(FDevice);
         FRead = FWrite;
-        SDL_UnlockAudioDevice(FDevice);
+        Sdl().UnlockAudioDevice(FDevice);
         return false;
       }
     }

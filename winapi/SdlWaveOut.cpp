@@ -1,13 +1,13 @@
 // The real waveOut device: an SDL2 callback device that drains the written buffers in order.
 // Its callback copies and reports, nothing else: no allocation, no wait, no call into SDL.
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "winapi/SdlAudio.h"
+#include "winapi/SoundLibraries.h"
 #include "winapi/WaveOutDevice.h"
 
 namespace {
@@ -18,7 +18,7 @@ class TSdlWaveOutDevice final : public IWaveOutDevice {
   TSdlWaveOutDevice(const TSdlWaveOutDevice&) = delete;
   TSdlWaveOutDevice& operator=(const TSdlWaveOutDevice&) = delete;
   ~TSdlWaveOutDevice() override {
-    if (FDevice != 0) SDL_CloseAudioDevice(FDevice);
+    if (FDevice != 0) Sdl().CloseAudioDevice(FDevice);
   }
 
   bool Open(const WAVEFORMATEX& Format) {
@@ -32,30 +32,30 @@ class TSdlWaveOutDevice final : public IWaveOutDevice {
     want.callback = &TSdlWaveOutDevice::Fill;
     want.userdata = this;
     // No format changes allowed: SDL converts when the hardware differs.
-    FDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    FDevice = Sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (FDevice == 0) return false;
     FSilence = have.silence;
-    SDL_PauseAudioDevice(FDevice, 0);
+    Sdl().PauseAudioDevice(FDevice, 0);
     return true;
   }
 
   void Write(WAVEHDR* Header) override {
     Header->lpNext = nullptr;
-    SDL_LockAudioDevice(FDevice);
+    Sdl().LockAudioDevice(FDevice);
     if (FTail)
       FTail->lpNext = Header;
     else
       FHead = Header;
     FTail = Header;
-    SDL_UnlockAudioDevice(FDevice);
+    Sdl().UnlockAudioDevice(FDevice);
   }
 
   void Reset() override {
-    SDL_LockAudioDevice(FDevice);
+    Sdl().LockAudioDevice(FDevice);
     WAVEHDR* pending = FHead;
     FHead = FTail = nullptr;
     FOffset = 0;
-    SDL_UnlockAudioDevice(FDevice);
+    Sdl().UnlockAudioDevice(FDevice);
     while (pending) {
       WAVEHDR* next = pending->lpNext;
       FDone(pending);

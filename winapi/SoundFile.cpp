@@ -1,6 +1,5 @@
 #include "winapi/SoundFile.h"
 
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +8,12 @@
 #include <memory>
 #include <mutex>
 
+#include "winapi/SoundLibraries.h"
+
 namespace {
 
 struct SndfileCloser {
-  void operator()(SNDFILE* f) const { sf_close(f); }
+  void operator()(SNDFILE* f) const { SndfileLibrary()->close(f); }
 };
 using TSndfile = std::unique_ptr<SNDFILE, SndfileCloser>;
 
@@ -137,7 +138,7 @@ class TSndfileSource final : public TPcmSource {
   int SampleRate() const override { return FInfo.samplerate; }
   int Channels() const override { return FInfo.channels; }
   std::size_t Read(std::int16_t* Frames, std::size_t MaxFrames) override {
-    const sf_count_t got = sf_readf_short(FFile.get(), Frames, static_cast<sf_count_t>(MaxFrames));
+    const sf_count_t got = SndfileLibrary()->readf_short(FFile.get(), Frames, static_cast<sf_count_t>(MaxFrames));
     return got > 0 ? static_cast<std::size_t>(got) : 0;
   }
 
@@ -175,11 +176,12 @@ class TToneSource final : public TPcmSource {
 };
 
 std::unique_ptr<TPcmSource> Open(std::unique_ptr<TInput> Input) {
-  if (!Recognised(*Input)) return nullptr;
+  const TSndfileLibrary* sndfile = SndfileLibrary();
+  if (!sndfile || !Recognised(*Input)) return nullptr;
   SF_VIRTUAL_IO io = TInput::Io();
   SF_INFO info{};
   std::unique_lock turn(gOpening);
-  TSndfile file(sf_open_virtual(&io, SFM_READ, &info, Input.get()));
+  TSndfile file(sndfile->open_virtual(&io, SFM_READ, &info, Input.get()));
   turn.unlock();
   if (!file || !Playable(info)) return nullptr;
   return std::make_unique<TSndfileSource>(std::move(file), info, std::move(Input));
