@@ -20,3 +20,12 @@ void TBackgroundPanel::Paint() {
   for (int y = 0; y < ClientHeight(); y += h)
     for (int x = 0; x < ClientWidth(); x += w) Canvas().Draw(x, y, FPicture->Graphic());
 }
+
+void TBackgroundPanel::Dispatch(TMessage& Message) {
+  const TGraphic* tile = FPicture->Graphic();
+  if (Message.Msg == WM_ERASEBKGND && tile && !tile->Empty() && !tile->Transparent()) {
+    Message.Result = 1;
+    return;
+  }
+  TPanel::Dispatch(Message);
+}

@@ -4,6 +4,7 @@
 
 #include "vcl/ExtCtrls.h"
 #include "vcl/Graphics.h"
+#include "vcl/Messages.h"
 
 class TBackgroundPanel : public TPanel {
  public:
@@ -21,6 +22,8 @@ class TBackgroundPanel : public TPanel {
   // Tiles from the top-left corner, cut off at the right and bottom; the plain panel when the
   // picture has no width or no height.
   void Paint() override;
+  // Opaque tiles cover every pixel: erasing beneath them first would only cost time.
+  void Dispatch(TMessage& Message) override;
 
  private:
   TOwned<TPicture> FPicture;

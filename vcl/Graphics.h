@@ -122,6 +122,8 @@ class TGraphic : public TObject {
   virtual TOwned<TGraphic> Clone() const = 0;
   // The picture as an image, for drawing; null when empty.
   virtual const QImage* Image() const = 0;
+  // True when some pixels let what lies beneath show through.
+  virtual bool Transparent() const { return false; }
 };
 
 // A device-independent bitmap, opaque, with a canvas to draw on.
@@ -171,6 +173,8 @@ class TIcon : public TDecodedImage {
  public:
   // An ICO file; the largest of its images is kept.
   void LoadFromBytes(std::string_view Bytes) override;
+  // An icon's mask makes its background transparent.
+  bool Transparent() const override { return true; }
 
  protected:
   TOwned<TDecodedImage> NewEmpty() const override;

@@ -5,6 +5,8 @@
 //   BM_DrawImageReference     the reference, for the same two areas
 //   BM_QWidgetPaintReference  a bare QWidget whose paint is that one drawImage, painted the
 //                             same way as the controls: what Qt's widget painting adds
+//   BM_*OwnPaint              the control's own paint (erase message and Paint) on a painter,
+//                             without Qt's widget painting around it
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 
 #include "controls/BackgroundPanel.h"
 #include "controls/HoverButton.h"
+#include "vcl/ControlWidget.h"
 #include "vcl/Forms.h"
 #include "vcl/Jpeg.h"
 #include "winapi/Resources.h"
@@ -90,8 +93,38 @@ void BM_BackgroundPanelPaint(benchmark::State& state) {
   benchmark::DoNotOptimize(target.bits());
 }
 
+// The control's own paint of the whole control into an image of its size.
+void OwnPaint(benchmark::State& state, TControl& Control) {
+  QImage target = Target(Control.Width(), Control.Height());
+  for (auto _ : state) {
+    QPainter painter(&target);
+    TWidgetEvents::Paint(Control, painter);
+  }
+  benchmark::DoNotOptimize(target.bits());
+}
+
+void BM_HoverButtonOwnPaint(benchmark::State& state) {
+  TOwned<TForm> form = New<TForm>(nullptr);
+  auto* button = Create<THoverButton>(form.get());
+  button->SetParent(form.get());
+  button->GetNormalPicture()->LoadGraphic<TBitmap>(Embedded("HVINSTALL_NORMALPICTURE"));
+  button->SetBounds(0, 0, 253, 82);
+  OwnPaint(state, *button);
+}
+
+void BM_BackgroundPanelOwnPaint(benchmark::State& state) {
+  TOwned<TForm> form = New<TForm>(nullptr);
+  auto* panel = Create<TBackgroundPanel>(form.get());
+  panel->SetParent(form.get());
+  panel->Picture()->LoadGraphic<TJPEGImage>(Embedded("BACKGROUNDPANEL_PICTURE"));
+  panel->SetBounds(0, 0, 1920, 1080);
+  OwnPaint(state, *panel);
+}
+
 }  // namespace
 
+BENCHMARK(BM_HoverButtonOwnPaint);
+BENCHMARK(BM_BackgroundPanelOwnPaint);
 BENCHMARK(BM_DrawImageReference)->Args({253, 82})->Args({1920, 1080});
 BENCHMARK(BM_QWidgetPaintReference);
 BENCHMARK(BM_HoverButtonPaint);
