@@ -8,9 +8,7 @@ menu=$1
 
 start_x 2048x1536
 cd "$(copy_demo_cd)"
-QT_SCALE_FACTOR=2 SDL_AUDIODRIVER=dummy "$menu" 2>stderr.log &
-pid=$!
-_cleanup+=("kill $pid 2>/dev/null")
+QT_SCALE_FACTOR=2 SDL_AUDIODRIVER=dummy start_menu stderr.log "$menu"
 window=$(wait_for_window "CD-menu")
 xdotool mousemove 0 0
 sleep 0.5

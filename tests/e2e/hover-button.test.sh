@@ -14,15 +14,10 @@ shots=$(shots_dir)
 start_x
 start_pulse
 cd "$(copy_demo_cd)"
-parec -d ci.monitor --raw --format=s16le --rate=22050 --channels=1 --latency-msec=20 \
-  >"$PWD/heard.raw" &
-rec=$!
-_cleanup+=("kill $rec 2>/dev/null")
+record_sink "$PWD/heard.raw"
 installs=$(mktemp -d)
 _cleanup+=("rm -rf '$installs'")
-TMPDIR=$installs "$menu" 2>"$PWD/stderr.log" &
-pid=$!
-_cleanup+=("kill $pid 2>/dev/null")
+TMPDIR=$installs start_menu "$PWD/stderr.log" "$menu"
 window=$(wait_for_window "CD-menu")
 eval "$(xdotool getwindowgeometry --shell "$window")"
 

@@ -41,7 +41,7 @@ start_x() {
 }
 
 # A private PulseAudio server with one null sink named ci; SDL plays into it.
-# PULSE_DIR holds its socket; record with: parec -d ci.monitor --raw
+# PULSE_DIR holds its socket; record_sink records what it plays.
 start_pulse() {
   PULSE_DIR=$(mktemp -d)
   _cleanup+=("rm -rf '$PULSE_DIR'")
@@ -59,6 +59,21 @@ start_pulse() {
     sleep 0.05
   done
   fail "pulseaudio did not start: $(cat "$PULSE_DIR/log")"
+}
+
+# Runs "$2..." in the background with its stderr in $1, stopped when the test ends; sets pid.
+start_menu() {
+  local log=$1
+  shift
+  "$@" 2>"$log" &
+  pid=$!
+  _cleanup+=("kill $pid 2>/dev/null")
+}
+
+# Records what the null sink of start_pulse plays, as raw 16-bit mono samples, into $1.
+record_sink() {
+  parec -d ci.monitor --raw --format=s16le --rate=22050 --channels=1 --latency-msec=20 >"$1" &
+  _cleanup+=("kill $! 2>/dev/null")
 }
 
 # Prints the id of the first visible window whose name is exactly $1, waiting up to $2 s.

@@ -9,9 +9,7 @@ start_x
 empty=$(mktemp -d)
 _cleanup+=("rm -rf '$empty'")
 cd "$empty"
-SDL_AUDIODRIVER=dummy "$menu" 2>"$empty/stderr.log" &
-pid=$!
-_cleanup+=("kill $pid 2>/dev/null")
+SDL_AUDIODRIVER=dummy start_menu "$empty/stderr.log" "$menu"
 box=$(wait_for_window "Lumacrest")
 sleep 0.3
 import -window root "$(shots_dir)/missing-menu.png"

@@ -8,10 +8,8 @@ menu=$1
 start_x
 cd "$(copy_demo_cd)"
 start=$(date +%s%N)
-env -u SDL_AUDIODRIVER -u PULSE_SERVER -u AUDIODEV PULSE_SERVER=unix:/nonexistent/socket \
-  "$menu" 2>stderr.log &
-pid=$!
-_cleanup+=("kill $pid 2>/dev/null")
+start_menu stderr.log env -u SDL_AUDIODRIVER -u PULSE_SERVER -u AUDIODEV \
+  PULSE_SERVER=unix:/nonexistent/socket "$menu"
 wait_for_window "CD-menu" 20 >/dev/null
 elapsed=$((($(date +%s%N) - start) / 1000000))
 kill -0 $pid || fail "the program ended"
@@ -21,9 +19,7 @@ wait $pid 2>/dev/null || true
 broken=$(mktemp -d)
 _cleanup+=("rm -rf '$broken'")
 echo "not a library" >"$broken/libSDL2-2.0.so.0"
-LD_LIBRARY_PATH=$broken SDL_AUDIODRIVER=dummy "$menu" 2>stderr2.log &
-pid=$!
-_cleanup+=("kill $pid 2>/dev/null")
+LD_LIBRARY_PATH=$broken SDL_AUDIODRIVER=dummy start_menu stderr2.log "$menu"
 wait_for_window "CD-menu" 20 >/dev/null
 kill -0 $pid || fail "the program ended without its sound library"
 grep -q "sounds stay silent" stderr2.log || fail "no word that sounds stay silent: $(cat stderr2.log)"

@@ -7,9 +7,7 @@ menu=$1
 
 start_x
 cd "$(copy_demo_cd)"
-SDL_AUDIODRIVER=dummy "$menu" 2>"$PWD/stderr.log" &
-pid=$!
-_cleanup+=("kill $pid 2>/dev/null")
+SDL_AUDIODRIVER=dummy start_menu "$PWD/stderr.log" "$menu"
 window=$(wait_for_window "CD-menu")
 sleep 0.5
 shot="$(shots_dir)/startup.png"
