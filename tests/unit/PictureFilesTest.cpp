@@ -27,6 +27,32 @@ void Set32(std::string& S, std::size_t At, std::uint32_t V) {
   for (int i = 0; i < 4; ++i) S[At + i] = static_cast<char>((V >> (8 * i)) & 0xFF);
 }
 
+// A damaged file, named for the trace.
+struct TDamaged {
+  const char* Name;
+  std::string Bytes;
+};
+
+// Every case must raise EInvalidGraphic with MessageStart as its whole message, or only as
+// its start unless Whole. The reader sees exactly the case's bytes, so that AddressSanitizer
+// catches any read past them.
+void ExpectRefused(TPixels (*Read)(std::string_view), const std::vector<TDamaged>& Cases,
+                   const std::string& MessageStart, bool Whole) {
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<char> exact(c.Bytes.begin(), c.Bytes.end());
+    try {
+      Read(std::string_view(exact.data(), exact.size()));
+      ADD_FAILURE() << "no exception";
+    } catch (const EInvalidGraphic& e) {
+      if (Whole)
+        EXPECT_EQ(e.what(), MessageStart);
+      else
+        EXPECT_EQ(std::string(e.what()).rfind(MessageStart, 0), 0u) << e.what();
+    }
+  }
+}
+
 // A device-independent bitmap: Pixels are palette indices (BitCount <= 8) or 0xRRGGBB,
 // row by row from the top; a negative Height stores the rows top-down.
 struct TDibLayout {
@@ -172,10 +198,7 @@ TEST(BmpReader, DamagedFilesRaiseAndNeverReadPastTheEnd) {
     s[At + 1] = static_cast<char>(V >> 8);
     return s;
   };
-  struct {
-    const char* Name;
-    std::string Bytes;
-  } cases[] = {
+  const std::vector<TDamaged> cases = {
       {"empty", ""},
       {"only the magic", "BM"},
       {"not BM", "XY" + good.substr(2)},
@@ -195,17 +218,7 @@ TEST(BmpReader, DamagedFilesRaiseAndNeverReadPastTheEnd) {
       {"more colours than the depth holds", with(46, 257)},
       {"huge claimed size", with(22, 40000).replace(18, 4, std::string("\x40\x9c\x00\x00", 4))},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    // The reader sees exactly these bytes, so that AddressSanitizer catches any read past them.
-    const std::vector<char> exact(c.Bytes.begin(), c.Bytes.end());
-    try {
-      ReadBmpFile(std::string_view(exact.data(), exact.size()));
-      ADD_FAILURE() << "no exception";
-    } catch (const EInvalidGraphic& e) {
-      EXPECT_STREQ(e.what(), "Bitmap image is not valid");
-    }
-  }
+  ExpectRefused(ReadBmpFile, cases, "Bitmap image is not valid", true);
 }
 
 TEST(IcoReader, KeepsTheMaskAsTransparency) {
@@ -224,10 +237,7 @@ TEST(IcoReader, DamagedIconsRaise) {
     Set32(s, At, V);
     return s;
   };
-  struct {
-    const char* Name;
-    std::string Bytes;
-  } cases[] = {
+  const std::vector<TDamaged> cases = {
       {"empty", ""},
       {"a cursor", with(2, 0x00010002)},
       {"no images", with(2, 0x00000001)},
@@ -237,16 +247,7 @@ TEST(IcoReader, DamagedIconsRaise) {
       {"odd height", with(22 + 8, 3)},
       {"mask cut short", good.substr(0, good.size() - 1)},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const std::vector<char> exact(c.Bytes.begin(), c.Bytes.end());
-    try {
-      ReadIcoFile(std::string_view(exact.data(), exact.size()));
-      ADD_FAILURE() << "no exception";
-    } catch (const EInvalidGraphic& e) {
-      EXPECT_STREQ(e.what(), "Icon image is not valid");
-    }
-  }
+  ExpectRefused(ReadIcoFile, cases, "Icon image is not valid", true);
 }
 
 std::string_view Embedded(const char* Name, LPCSTR Type = RT_RCDATA) {
@@ -277,10 +278,7 @@ TEST(JpegReader, ReadsTheBackgroundAndRefusesDamage) {
     s[sof + 8] = static_cast<char>(Width & 0xFF);
     return s;
   };
-  struct {
-    const char* Name;
-    std::string Bytes;
-  } cases[] = {
+  const std::vector<TDamaged> cases = {
       {"empty", ""},
       {"only the start marker", "\xFF\xD8"},
       {"not a JPEG", std::string(300, 'x')},
@@ -289,16 +287,8 @@ TEST(JpegReader, ReadsTheBackgroundAndRefusesDamage) {
       {"width 0", withSize(171, 0)},
       {"a size too large to decode", withSize(65000, 65000)},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const std::vector<char> exact(c.Bytes.begin(), c.Bytes.end());
-    try {
-      ReadJpegFile(std::string_view(exact.data(), exact.size()));
-      ADD_FAILURE() << "no exception";
-    } catch (const EInvalidGraphic& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("JPEG image is not valid", 0), 0u) << e.what();
-    }
-  }
+  // libjpeg's own words follow the message.
+  ExpectRefused(ReadJpegFile, cases, "JPEG image is not valid", false);
 }
 
 std::uint32_t Le32(std::string_view S, std::size_t At) {
