@@ -1,9 +1,10 @@
 // Finds sounds in a recording: find_sounds RECORDING.raw SOUND.wav... The recording is raw
 // 22050 Hz mono 16-bit little-endian, as parec writes it; each sound a two-chunk WAVE file of
 // the same format. Each sound must appear after the one before it: at least nine in ten of
-// its pieces of 64 samples, sample for sample, in order (a device that falls behind for a
-// moment puts a gap between two pieces). Quiet pieces, which silence would match, are left
-// out. Prints where each starts; exit status 1 when one is missing.
+// its pieces of 16 samples, sample for sample, in order. A device that falls behind for a
+// moment puts a gap anywhere in a sound, which costs only the short piece it falls in; 16
+// loud samples in a row still never match by chance. Quiet pieces, which silence would
+// match, are left out. Prints where each starts; exit status 1 when one is missing.
 
 #include <algorithm>
 #include <cstdint>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr std::size_t kPiece = 64;
+constexpr std::size_t kPiece = 16;
 
 std::vector<std::int16_t> Samples(const char* Path, std::size_t Skip) {
   std::ifstream in(Path, std::ios::binary);
