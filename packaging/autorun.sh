@@ -47,10 +47,13 @@ run_installed() {
 say_cannot_start() {
   case $reason in
     libraries) why="er ontbreken programmabibliotheken op deze computer." ;;
-    noexec) why="deze schijf en de tijdelijke map laten geen programma's starten, en het menu is niet op deze computer geïnstalleerd." ;;
-    *) why="het programma staat niet op deze schijf en is niet op deze computer geïnstalleerd." ;;
+    noexec) why="deze schijf en de tijdelijke map laten geen programma's starten,
+en het menu is niet op deze computer geïnstalleerd." ;;
+    *) why="het programma staat niet op deze schijf
+en is niet op deze computer geïnstalleerd." ;;
   esac
-  text="Het menu kan niet starten: $why Lees LEESMIJ.txt op deze schijf."
+  text="Het menu kan niet starten: $why
+Lees LEESMIJ.txt op deze schijf."
   echo "$text" >&2
   if command -v zenity >/dev/null 2>&1; then zenity --error --title=Lumacrest --text="$text"
   elif command -v kdialog >/dev/null 2>&1; then kdialog --title Lumacrest --error "$text"

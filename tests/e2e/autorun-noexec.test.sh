@@ -19,9 +19,9 @@ for folder in medium tmp; do
   _cleanup+=("umount -l '$work/$folder'")
 done
 LUMACREST_PROGRAM=$menu "$LUMACREST_SOURCE/tools/make-medium" "$work/medium" >/dev/null
+start_x
 export TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/tmp
 chmod 700 "$work/tmp"
-start_x
 
 # Installed: autorun.sh finds lumacrest on PATH and runs it in the medium's folder.
 ln -s "$menu" "$work/installed/lumacrest"
@@ -42,9 +42,9 @@ window=$(wait_for_window "Lumacrest" 30)
 import -window root "$(shots_dir)/autorun-noexec.png"
 grep -q "Het menu kan niet starten: deze schijf en de tijdelijke map laten geen programma's starten" \
   "$work/err" || fail "the terminal was told: $(cat "$work/err")"
-# The person reads the box and presses its button.
+# The person reads the box and presses its button, at its lower left.
 eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT - 15)) click 1
+xdotool mousemove --window "$window" 15 $((HEIGHT - 14)) click 1
 for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1

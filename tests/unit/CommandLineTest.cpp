@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -66,6 +67,8 @@ TEST(CommandLine, ArgumentsAndWhatTheyOpen) {
       {"an unknown option", {"--fullscreen"}, TAction::Error, "", "Onbekende optie '--fullscreen'..."},
       {"an empty name", {""}, TAction::Error, "", "Een lege naam is geen map en geen menubestand..."},
   };
+  const fs::path previous = fs::current_path();
+  fs::current_path(cd.Path());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const TCommandLine command = ParseCommandLine(c.Arguments);
@@ -73,6 +76,7 @@ TEST(CommandLine, ArgumentsAndWhatTheyOpen) {
     EXPECT_EQ(command.Medium, c.Medium);
     EXPECT_EQ(command.Message, c.Message);
   }
+  fs::current_path(previous);
   // Looking wrote nothing and read no pipe (a read would have hung here).
   EXPECT_EQ(std::distance(fs::directory_iterator(cd.Path()), fs::directory_iterator()), 6);
 }
@@ -98,8 +102,9 @@ TEST(Media, FoundRightUnderTheRoots) {
   const std::string r = root.Path().string(), o = other.Path().string();
 
   EXPECT_EQ(FindMedia({r}), (std::vector<std::string>{r + "/CDROM", r + "/Stick"}));
-  EXPECT_EQ(FindMedia({r, o, r + "/weg"}),
-            (std::vector<std::string>{r + "/CDROM", r + "/Stick", o + "/Koppeling", o + "/USB"}));
+  std::vector<std::string> all{r + "/CDROM", r + "/Stick", o + "/Koppeling", o + "/USB"};
+  std::sort(all.begin(), all.end());  // one list, sorted, whichever root a medium is under
+  EXPECT_EQ(FindMedia({r, o, r + "/weg"}), all);
   EXPECT_EQ(FindMedia({r + "/weg", "/proc/self/fdinfo/0"}), std::vector<std::string>{});
   EXPECT_TRUE(HoldsMenu(r + "/Stick"));
   EXPECT_FALSE(HoldsMenu(r + "/Pijp"));
