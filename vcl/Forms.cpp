@@ -81,9 +81,9 @@ void TForm::SetCaption(const std::string& Value) {
 }
 
 void TForm::SetAccessibleDescription(const std::string& Value) {
-  if (Value == FAccessibleDescription) return;
-  FAccessibleDescription = Value;
-  Widget()->setAccessibleDescription(ToQString(Value, TLabel::MAX_SHOWN_CHARS));
+  const QString shown = ToQString(Value, TLabel::MAX_SHOWN_CHARS);
+  FAccessibleDescription = FromQString(shown);
+  Widget()->setAccessibleDescription(shown);
 }
 
 int TForm::FrameWidth() const {

@@ -31,7 +31,7 @@ class TForm : public TWinControl {
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& Value);
   // What the desktop's accessibility (a screen reader) tells of the window besides its
-  // caption; at most TLabel::MAX_SHOWN_CHARS characters of it.
+  // caption: the first TLabel::MAX_SHOWN_CHARS characters of Value, as UTF-8.
   const std::string& AccessibleDescription() const { return FAccessibleDescription; }
   void SetAccessibleDescription(const std::string& Value);
 
