@@ -17,7 +17,7 @@ _cleanup+=("rm -rf '$work'")
 show_title() {
   local cd
   cd=$(copy_demo_cd)
-  { printf 'CDTITEL='; cat "$2"; printf '\n'; grep -v '^CDTITEL=' "$LUMACREST_SOURCE/examples/demo-cd/Lumacrest.ini"; } \
+  { printf 'CDTITEL='; cat "$2"; printf '\n'; grep -av '^CDTITEL=' "$LUMACREST_SOURCE/examples/demo-cd/Lumacrest.ini"; } \
     >"$cd/Lumacrest.ini"
   (cd "$cd" && exec "$menu") 2>"$work/err" &
   pid=$!

@@ -21,9 +21,9 @@ work=$(mktemp -d)
 _cleanup+=("rm -rf '$work'")
 
 deb=$("$LUMACREST_SOURCE/tools/make-deb" "$LUMACREST_BUILD" "$work")
-lintian --pedantic --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
-  fail "lintian: $(cat "$work/lintian.log")"
-echo "lintian: $(wc -l <"$work/lintian.log") tags:"
+lintian --pedantic --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>"$work/lintian.err" ||
+  fail "lintian: $(cat "$work/lintian.log" "$work/lintian.err")"
+echo "lintian --pedantic: $(wc -l <"$work/lintian.log") tags"
 cat "$work/lintian.log"
 dpkg-deb -x "$deb" "$work/content"
 appstreamcli validate --no-net --pedantic "$work/content/usr/share/metainfo/"*.metainfo.xml >"$work/as.log" 2>&1 ||
