@@ -46,8 +46,11 @@ show_title "a 50 MB title" "$work/huge"
 peak=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
 echo "peak memory with a 50 MB title: $((peak / 1024)) MB"
 # The menu file's lines and the title's copies are some 250 MB; laying out all of it as text
-# would take gigabytes (and minutes).
-[ "$peak" -lt $((1024 * 1024)) ] || fail "peak memory $((peak / 1024)) MB with a 50 MB title"
+# would take gigabytes (and minutes). The sanitizers' shadow memory and quarantine count too.
+cap=1024
+[ -z "${ASAN_OPTIONS:-}" ] || cap=2048
+[ -z "${TSAN_OPTIONS:-}" ] || cap=4096
+[ "$peak" -lt $((cap * 1024)) ] || fail "peak memory $((peak / 1024)) MB with a 50 MB title (cap $cap MB)"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 echo "ok: long titles keep the window inside an 800 x 600 screen; 50 MB costs $((peak / 1024)) MB"
