@@ -31,12 +31,15 @@ show_title() {
 printf '%s' "Tarnwick's Grote Verzamel-CD met Spellen, Leerprogramma's en Hulpmiddelen voor het Hele Gezin" \
   >"$work/long"
 show_title "a long title" "$work/long"
-# Wait for the first paint of the title, then look: the screenshot shows the dots.
+# Once the window has painted (its paper background, not the screen's black), a look at it:
+# the screenshot shows the title ending in dots.
+painted=""
 for _ in $(seq 50); do
   import -window root "$work/shot.png"
-  [ "$(pixel "$work/shot.png" 400 35)" != "srgb(0,0,0)" ] && break
+  [ "$(pixel "$work/shot.png" $((X + 5)) $((Y + 5)))" != "srgb(0,0,0)" ] && painted=yes && break
   sleep 0.1
 done
+[ -n "$painted" ] || fail "the window did not paint"
 cp "$work/shot.png" "$(shots_dir)/long-title-800x600.png"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
