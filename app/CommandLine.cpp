@@ -77,4 +77,6 @@ std::string HelpText() {
          "(/media/GEBRUIKER, /run/media/GEBRUIKER en /media).\n";
 }
 
-std::string VersionText() { return std::string("lumacrest ") + LUMACREST_VERSION + "\n"; }
+std::string VersionText() {
+  return std::string("lumacrest ") + LUMACREST_VERSION + "\n";
+}

@@ -43,7 +43,8 @@ void TfMain::FormShow(TObject*) {
   int width = lCdtitel->Width();
   if (areaWidth > 0) width = std::min(width, areaWidth - (Width() - ClientWidth()));
   SetClientWidth(width);
-  if (areaHeight > 0 && Height() > areaHeight) SetClientHeight(areaHeight - (Height() - ClientHeight()));
+  if (areaHeight > 0 && Height() > areaHeight)
+    SetClientHeight(areaHeight - (Height() - ClientHeight()));
   SetAccessibleDescription(FCdTitle);
   lCdtitel->SetAutoSize(false);
   ArrangeControls();

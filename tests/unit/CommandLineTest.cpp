@@ -43,29 +43,72 @@ TEST(CommandLine, ArgumentsAndWhatTheyOpen) {
       {"nothing: the current folder", {}, TAction::Run, "", ""},
       {"a folder", {folder}, TAction::Run, folder, ""},
       {"the menu file: its folder", {folder + "/Lumacrest.ini"}, TAction::Run, folder, ""},
-      {"a menu file in capitals", {folder + "/iso/LUMACREST.INI"}, TAction::Run, folder + "/iso", ""},
+      {"a menu file in capitals",
+       {folder + "/iso/LUMACREST.INI"},
+       TAction::Run,
+       folder + "/iso",
+       ""},
       {"a menu file in the current folder", {"Lumacrest.ini"}, TAction::Run, ".", ""},
       {"a folder with a non-UTF-8 name", {latin1}, TAction::Run, latin1, ""},
-      {"a folder named like a menu file", {folder + "/map.ini"}, TAction::Run, folder + "/map.ini", ""},
-      {"after --, a name that starts with -", {"--", "-x"}, TAction::Error, "", "'-x' bestaat niet..."},
+      {"a folder named like a menu file",
+       {folder + "/map.ini"},
+       TAction::Run,
+       folder + "/map.ini",
+       ""},
+      {"after --, a name that starts with -",
+       {"--", "-x"},
+       TAction::Error,
+       "",
+       "'-x' bestaat niet..."},
       {"--help", {"--help"}, TAction::Help, "", ""},
       {"-h, even after a folder", {folder, "-h"}, TAction::Help, "", ""},
       {"--version", {"--version"}, TAction::Version, "", ""},
       {"-V", {"-V"}, TAction::Version, "", ""},
-      {"a missing folder", {folder + "/weg"}, TAction::Error, "", "'" + folder + "/weg' bestaat niet..."},
-      {"a path through a file", {folder + "/leesmij.txt/x"}, TAction::Error, "",
+      {"a missing folder",
+       {folder + "/weg"},
+       TAction::Error,
+       "",
+       "'" + folder + "/weg' bestaat niet..."},
+      {"a path through a file",
+       {folder + "/leesmij.txt/x"},
+       TAction::Error,
+       "",
        "'" + folder + "/leesmij.txt/x' bestaat niet..."},
-      {"another file", {folder + "/leesmij.txt"}, TAction::Error, "",
+      {"another file",
+       {folder + "/leesmij.txt"},
+       TAction::Error,
+       "",
        "'" + folder + "/leesmij.txt' is geen map en geen menubestand (Lumacrest.ini)..."},
-      {"a device", {"/dev/null"}, TAction::Error, "",
+      {"a device",
+       {"/dev/null"},
+       TAction::Error,
+       "",
        "'/dev/null' is geen map en geen menubestand (Lumacrest.ini)..."},
-      {"a pipe named as the menu file", {fifoFolder + "/Lumacrest.ini"}, TAction::Error, "",
+      {"a pipe named as the menu file",
+       {fifoFolder + "/Lumacrest.ini"},
+       TAction::Error,
+       "",
        "'" + fifoFolder + "/Lumacrest.ini' is geen gewoon bestand..."},
-      {"a missing non-UTF-8 name", {folder + "/\xff\xfe"}, TAction::Error, "",
+      {"a missing non-UTF-8 name",
+       {folder + "/\xff\xfe"},
+       TAction::Error,
+       "",
        "'" + folder + "/\xff\xfe' bestaat niet..."},
-      {"two folders", {folder, folder}, TAction::Error, "", "Geef hoogstens een map of een menubestand..."},
-      {"an unknown option", {"--fullscreen"}, TAction::Error, "", "Onbekende optie '--fullscreen'..."},
-      {"an empty name", {""}, TAction::Error, "", "Een lege naam is geen map en geen menubestand..."},
+      {"two folders",
+       {folder, folder},
+       TAction::Error,
+       "",
+       "Geef hoogstens een map of een menubestand..."},
+      {"an unknown option",
+       {"--fullscreen"},
+       TAction::Error,
+       "",
+       "Onbekende optie '--fullscreen'..."},
+      {"an empty name",
+       {""},
+       TAction::Error,
+       "",
+       "Een lege naam is geen map en geen menubestand..."},
   };
   const fs::path previous = fs::current_path();
   fs::current_path(cd.Path());
@@ -90,11 +133,11 @@ TEST(CommandLine, HelpAndVersionTexts) {
 TEST(Media, FoundRightUnderTheRoots) {
   TTempFolder root, other;
   root.Write("CDROM/Lumacrest.ini", "CDTITEL=cd\n");
-  root.Write("Stick/lumacrest.INI", "CDTITEL=stick\n");        // FAT shows names in any case
-  root.Write("Foto's/DCIM/x.jpg", "");                          // a medium without a menu
-  root.Write("Diep/map/Lumacrest.ini", "");                     // too deep: not a medium's root
-  root.Write("Lumacrest.ini", "");                              // the root itself is no medium
-  fs::create_directories(root.Path() / "Map/Lumacrest.ini");    // a folder, not a menu
+  root.Write("Stick/lumacrest.INI", "CDTITEL=stick\n");       // FAT shows names in any case
+  root.Write("Foto's/DCIM/x.jpg", "");                        // a medium without a menu
+  root.Write("Diep/map/Lumacrest.ini", "");                   // too deep: not a medium's root
+  root.Write("Lumacrest.ini", "");                            // the root itself is no medium
+  fs::create_directories(root.Path() / "Map/Lumacrest.ini");  // a folder, not a menu
   fs::create_directory(root.Path() / "Pijp");
   ASSERT_EQ(mkfifo((root.Path() / "Pijp/Lumacrest.ini").c_str(), 0644), 0);
   other.Write("USB/Lumacrest.ini", "");
@@ -113,7 +156,8 @@ TEST(Media, FoundRightUnderTheRoots) {
 
 TEST(Media, AHundredMediaAndACrowdedRoot) {
   TTempFolder root;
-  for (int i = 0; i < 100; ++i) root.Write("medium" + std::to_string(1000 + i) + "/Lumacrest.ini", "");
+  for (int i = 0; i < 100; ++i)
+    root.Write("medium" + std::to_string(1000 + i) + "/Lumacrest.ini", "");
   for (int i = 0; i < 2000; ++i) root.Write("leeg" + std::to_string(i), "");
   const std::vector<std::string> all = FindMedia({root.Path().string()}, 100000);
   ASSERT_EQ(all.size(), 100u);

@@ -35,7 +35,8 @@ int RunInChild(std::vector<std::string> Argv, std::vector<std::string> Interpret
   std::vector<char*> argv = pointers(Argv);
   std::vector<char*> interpreted = pointers(Interpreted);
   const pid_t child = fork();
-  if (child == 0) _exit(200 + ExecOrInterpret(argv.data(), Interpreted.empty() ? nullptr : interpreted.data()));
+  if (child == 0)
+    _exit(200 + ExecOrInterpret(argv.data(), Interpreted.empty() ? nullptr : interpreted.data()));
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -67,8 +68,10 @@ class NoexecMedium : public testing::Test {
 
 TEST_F(NoexecMedium, ScriptsRunThroughTheirInterpreterProgramsFail) {
   std::ifstream trueProgram("/bin/true", std::ios::binary);
-  const std::string elf((std::istreambuf_iterator<char>(trueProgram)), std::istreambuf_iterator<char>());
-  const std::string script = Executable("setup.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$2\"\nexit 7\n");
+  const std::string elf((std::istreambuf_iterator<char>(trueProgram)),
+                        std::istreambuf_iterator<char>());
+  const std::string script =
+      Executable("setup.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$2\"\nexit 7\n");
   const std::string program = Executable("setup", elf);
   const std::string out = (FFolder.Path() / "out").string();
 
@@ -78,12 +81,18 @@ TEST_F(NoexecMedium, ScriptsRunThroughTheirInterpreterProgramsFail) {
     int Status;           // of the child
     const char* Written;  // by the script into out, or null
   } cases[] = {
-      {"a script with its interpreter runs, with its arguments", {script, "ja", out},
-       {"/bin/sh", script, "ja", out}, 7, "ja"},
+      {"a script with its interpreter runs, with its arguments",
+       {script, "ja", out},
+       {"/bin/sh", script, "ja", out},
+       7,
+       "ja"},
       {"a script without one is refused", {script, "ja", out}, {}, 200 + EACCES, nullptr},
       {"a program has no interpreter: refused", {program}, {}, 200 + EACCES, nullptr},
-      {"a missing file is not read as refused", {(FMedium / "weg").string()},
-       {"/bin/sh", script, "nee", out}, 200 + ENOENT, nullptr},
+      {"a missing file is not read as refused",
+       {(FMedium / "weg").string()},
+       {"/bin/sh", script, "nee", out},
+       200 + ENOENT,
+       nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
