@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package as a packager and a user meet it: made from this build by tools/make-deb,
-# clean under lintian --pedantic (no error, no warning) and appstreamcli, installed with apt,
+# clean under lintian --pedantic (no tag at all, informational ones included) and appstreamcli, installed with apt,
 # started from its desktop entry (gio launch, as a desktop starts it) in the home folder while
 # a medium is mounted under /media/USER: the menu of that medium shows. Purged, it leaves no
 # file behind. Needs root (apt, /media).
@@ -21,10 +21,12 @@ work=$(mktemp -d)
 _cleanup+=("rm -rf '$work'")
 
 deb=$("$LUMACREST_SOURCE/tools/make-deb" "$LUMACREST_BUILD" "$work")
-lintian --pedantic --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>"$work/lintian.err" ||
+# Not a tag, not even an informational one: lintian tells a build without Debian's hardening
+# (bindnow, fortify) only as information.
+lintian --display-info --display-experimental --pedantic --tag-display-limit 0 \
+  --fail-on error,warning,info,pedantic,experimental "$deb" >"$work/lintian.log" 2>"$work/lintian.err" ||
   fail "lintian: $(cat "$work/lintian.log" "$work/lintian.err")"
-echo "lintian --pedantic: $(wc -l <"$work/lintian.log") tags"
-cat "$work/lintian.log"
+echo "lintian --pedantic -I -E: $(wc -l <"$work/lintian.log") tags"
 dpkg-deb -x "$deb" "$work/content"
 appstreamcli validate --no-net --pedantic "$work/content/usr/share/metainfo/"*.metainfo.xml >"$work/as.log" 2>&1 ||
   fail "appstreamcli: $(cat "$work/as.log")"
