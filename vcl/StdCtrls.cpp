@@ -55,8 +55,10 @@ int TLabel::TextFlags() const {
 void TLabel::SetCaption(const std::string& Value) {
   if (Value == FCaption) return;
   FCaption = Value;
+  const QString shown = ToQString(Value, MAX_SHOWN_CHARS);
+  FShown = FromQString(shown);
   // The QLabel's own text serves the desktop's accessibility; the label draws itself.
-  static_cast<QLabel*>(Widget())->setText(DrawnText(ToQString(Value), FShowAccelChar));
+  static_cast<QLabel*>(Widget())->setText(DrawnText(shown, FShowAccelChar));
   AdjustBounds();
   Invalidate();
 }
@@ -81,6 +83,12 @@ void TLabel::SetTransparent(bool Value) {
   Invalidate();
 }
 
+void TLabel::SetEllipsisPosition(TEllipsisPosition Value) {
+  if (Value == FEllipsisPosition) return;
+  FEllipsisPosition = Value;
+  Invalidate();
+}
+
 void TLabel::SetShowAccelChar(bool Value) {
   FShowAccelChar = Value;
   AdjustBounds();
@@ -95,7 +103,7 @@ void TLabel::ApplyFont() {
 void TLabel::AdjustBounds() {
   if (!FAutoSize) return;
   // An empty caption measures as one blank, so the label keeps the height of a line.
-  QString text = DrawnText(ToQString(FCaption), FShowAccelChar);
+  QString text = DrawnText(QString::fromStdString(FShown), FShowAccelChar);
   if (text.isEmpty()) text = " ";
   const QFontMetrics metrics(ToQFont(Font()));
   const QStringList lines = text.split('\n');
@@ -113,7 +121,20 @@ void TLabel::Paint() {
   if (!FTransparent) painter.fillRect(area, ToQColor(Color()));
   painter.setFont(ToQFont(Font()));
   painter.setPen(ToQColor(Font().Color));
-  painter.drawText(area, TextFlags(), ToQString(FCaption));
+  QString text = QString::fromStdString(FShown);
+  QRect textArea = area;
+  if (FEllipsisPosition == TEllipsisPosition::epEndEllipsis) {
+    // Elided to the part of the label that its parent shows, and centred in that part.
+    if (Parent())
+      textArea = area.intersected(
+          QRect(-Left(), -Top(), Parent()->ClientWidth(), Parent()->ClientHeight()));
+    const QFontMetrics metrics(painter.font());
+    const QString whole = text;
+    text = metrics.elidedText(whole, Qt::ElideRight, textArea.width(),
+                              TextFlags() & Qt::TextShowMnemonic);
+    if (text == whole) textArea = area;
+  }
+  painter.drawText(textArea, TextFlags(), text);
 }
 
 // ---- TListBox ---------------------------------------------------------------------------

@@ -60,7 +60,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 bool IsValidUtf8(std::string_view Bytes) {
-  char32_t c;
+  char32_t c = 0;
   for (std::size_t i = 0; i < Bytes.size();) {
     const std::size_t len = Utf8Sequence(Bytes, i, c);
     if (len == 0) return false;
@@ -73,7 +73,7 @@ std::u32string DecodeText(std::string_view Bytes) {
   std::u32string out;
   out.reserve(Bytes.size());
   if (IsValidUtf8(Bytes)) {
-    char32_t c;
+    char32_t c = 0;  // always set: the text was checked, but the compiler cannot see that
     for (std::size_t i = 0; i < Bytes.size();) {
       i += Utf8Sequence(Bytes, i, c);
       out += c;
@@ -86,6 +86,10 @@ std::u32string DecodeText(std::string_view Bytes) {
 
 std::string ToUtf8(std::string_view Bytes) {
   if (IsValidUtf8(Bytes)) return std::string(Bytes);
+  return Cp1252ToUtf8(Bytes);
+}
+
+std::string Cp1252ToUtf8(std::string_view Bytes) {
   std::string out;
   out.reserve(Bytes.size() + Bytes.size() / 4);
   for (char b : Bytes) AppendUtf8(out, FromCp1252(static_cast<unsigned char>(b)));

@@ -10,3 +10,5 @@ bool IsValidUtf8(std::string_view Bytes);
 std::u32string DecodeText(std::string_view Bytes);
 // DecodeText, written back as UTF-8.
 std::string ToUtf8(std::string_view Bytes);
+// Bytes read as Windows-1252, written as UTF-8.
+std::string Cp1252ToUtf8(std::string_view Bytes);

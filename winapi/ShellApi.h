@@ -42,7 +42,8 @@ struct SHELLEXECUTEINFOA {
 //   - a program (an ELF file or a "#!" script) that may be executed: started directly;
 //   - a script ("#!" line, or ".sh" or ".run" without one) that may not be executed (no
 //     execute bit, or a noexec medium): started through its interpreter (/bin/sh without
-//     a "#!" line);
+//     a "#!" line); so is a "#!" script that the kernel refuses to execute although access()
+//     allowed it (a FUSE medium such as an ISO image mounted with fuseiso);
 //   - anything else (a document, a folder): handed to xdg-open.
 // A program starts in a new session, in lpDirectory or the caller's current folder, and is no
 // child of the caller: nothing is waited for and no zombie stays. FALSE when the file does not
