@@ -10,6 +10,7 @@
 #include "vcl/Dialogs.h"
 #include "winapi/MMSystem.h"
 #include "winapi/ShellApi.h"
+#include "winapi/SysInfo.h"
 
 TfMain* fMain = nullptr;
 
@@ -156,7 +157,35 @@ void TfMain::hvEmailClick(TObject*) { ShellOpen(FEmail); }
 
 void TfMain::hvHomeClick(TObject*) { ShellOpen(FHomepage); }
 
+void TfMain::lbTitelDblClick(TObject*) { hvInstall->Click(); }
+
+void TfMain::lbTitelKeyDown(TObject*, WORD& Key, TShiftState Shift) {
+  if (Key != VK_RETURN || (Shift & (ssAlt | ssCtrl))) return;
+  Key = 0;
+  hvInstall->Click();
+}
+
+void TfMain::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
+  if ((Shift & (ssAlt | ssCtrl | ssShift)) != ssAlt) return;
+  if (Key == 'E') {
+    Key = 0;
+    hvEmail->Click();
+  } else if (Key == 'H') {
+    Key = 0;
+    hvHome->Click();
+  }
+}
+
 void TfMain::ShellOpen(const std::string& Target) {
+  // A second press within the double-click time that would start the same target again (the
+  // second half of a double-click, a key held down, a press held back while the first one
+  // started) starts nothing: two installers of one program must not run at once.
+  const DWORD now = GetTickCount();
+  if (!FLastTarget.empty() && Target == FLastTarget && now - FLastTargetTick < GetDoubleClickTime()) {
+    FLastTargetTick = now;
+    return;
+  }
+  FLastTarget.clear();
   // The request carries the target in a buffer of MAX_PATH bytes, its zero included. A longer
   // target is refused: cut short, it would name another file.
   std::array<char, MAX_PATH> file{};
@@ -171,7 +200,16 @@ void TfMain::ShellOpen(const std::string& Target) {
     request.lpParameters = "  ";
     request.lpDirectory = nullptr;
     request.nShow = SW_SHOWDEFAULT;
-    if (ShellExecuteExA(&request)) return;
+    // Busy while the shell answers: the pointer says so, and what the user does meanwhile
+    // waits until it is done.
+    TScreen::SetCursor(TCursor::crHourGlass);
+    const BOOL opened = ShellExecuteExA(&request);
+    TScreen::SetCursor(TCursor::crDefault);
+    if (opened) {
+      FLastTarget = Target;
+      FLastTargetTick = GetTickCount();
+      return;
+    }
   }
   ShowMessage("'" + Target + "' niet gelukt...");
 }

@@ -2,6 +2,8 @@
 // The widgets behind controls: they forward Qt's events to their control, through Dispatch.
 // Used inside vcl/ only.
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -23,6 +25,10 @@ struct TWidgetEvents {
   // A move at Global, as the system sends one when the capture is given up.
   static void Move(QWidget* Window, QPoint Global, Qt::MouseButtons Buttons,
                    Qt::KeyboardModifiers Keys);
+  // A key going down or up at the control that has the focus: first to the form's OnKeyDown
+  // when its KeyPreview is on, then to the control. True when one of them took the key.
+  static bool Key(TControl& Control, const QKeyEvent& Event);
+  static void Focus(TControl& Control, bool Entered);
 };
 
 // Ties a widget to its control; the control detaches it when it begins to go, so that no
@@ -49,6 +55,28 @@ class TControlWidget : public QtBase, public TWidgetLink {
   void resizeEvent(QResizeEvent* Event) override {
     QtBase::resizeEvent(Event);
     if (FControl) Dispatch([this] { TWidgetEvents::Resized(*FControl); });
+  }
+  void keyPressEvent(QKeyEvent* Event) override {
+    if (!Took(*Event)) QtBase::keyPressEvent(Event);
+  }
+  void keyReleaseEvent(QKeyEvent* Event) override {
+    if (!Took(*Event)) QtBase::keyReleaseEvent(Event);
+  }
+  void focusInEvent(QFocusEvent* Event) override {
+    QtBase::focusInEvent(Event);
+    if (FControl) Dispatch([this] { TWidgetEvents::Focus(*FControl, true); });
+  }
+  void focusOutEvent(QFocusEvent* Event) override {
+    QtBase::focusOutEvent(Event);
+    if (FControl) Dispatch([this] { TWidgetEvents::Focus(*FControl, false); });
+  }
+
+ private:
+  bool Took(QKeyEvent& Event) {
+    bool took = false;
+    if (FControl) Dispatch([&] { took = TWidgetEvents::Key(*FControl, Event); });
+    if (took) Event.accept();
+    return took;
   }
 };
 

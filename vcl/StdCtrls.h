@@ -31,6 +31,10 @@ class TLabel : public TGraphicControl {
   // On: a single '&' is not drawn and underlines the next character; "&&" draws one '&'.
   bool ShowAccelChar() const { return FShowAccelChar; }
   void SetShowAccelChar(bool Value);
+  // The control this label is the heading of: a screen reader reads the label's text as that
+  // control's name. Not owned; null for none.
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* Value);
 
  protected:
   void Paint() override;
@@ -46,6 +50,7 @@ class TLabel : public TGraphicControl {
   bool FAutoSize = true;
   bool FTransparent = false;
   bool FShowAccelChar = true;
+  TWinControl* FFocusControl = nullptr;
 };
 
 class TListBox;
@@ -79,8 +84,11 @@ class TListBox : public TWinControl {
   void SetItemHeight(int Value);
 
   // Raised when the user selects an item, with the mouse or the keyboard; also when the user
-  // clicks the item that is already selected. Never for a selection made by the program.
+  // clicks the item that is already selected. Never for a selection made by the program. Once
+  // an item is selected, only the program or a pick of another item changes that.
   TNotifyEvent OnClick;
+  // Raised by a double-click on an item, after the click of its first press.
+  TNotifyEvent OnDblClick;
 
  protected:
   void ApplyColor() override;

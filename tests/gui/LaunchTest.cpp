@@ -1,6 +1,8 @@
 // Launching from the real window: the install, e-mail and homepage handlers, the request they
 // hand the shell, and every message they show.
 
+#include <QApplication>
+#include <QCursor>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "MenuWindow.h"
 #include "app/MenuFile.h"
 #include "vcl/Exception.h"
+#include "winapi/SysInfo.h"
 
 namespace {
 
@@ -171,6 +174,81 @@ TEST(Launch, LinkButtons) {
     EXPECT_EQ(shell.Files(), c.Targets);
     EXPECT_EQ(window.Dialogs.Texts(), c.Messages);
   }
+}
+
+// A second press within the double-click time that would start the same target again starts
+// nothing (a double-click, a held key, a storm of clicks); any other press goes through.
+TEST(Launch, ASecondPressOfTheSameTargetWithinTheDoubleClickTime) {
+  static DWORD now = 0;
+  SetTickCountSource([] { return now; });
+  const DWORD doubleClick = GetDoubleClickTime();
+  ASSERT_GT(doubleClick, 10u);
+  enum TButton { Install, Email, Home };
+  struct TPress {
+    DWORD At;
+    TButton Button;
+    BOOL Answer = TRUE;
+  };
+  struct {
+    const char* Name;
+    std::vector<TPress> Presses;
+    TTexts Opened;
+    std::size_t Boxes;
+  } cases[] = {
+      {"a double-click: one installer", {{1000, Install}, {1000 + doubleClick - 1, Install}},
+       {".\\dam\\setup.exe"}, 0},
+      {"the double-click time later: a second one",
+       {{1000, Install}, {1000 + doubleClick, Install}},
+       {".\\dam\\setup.exe", ".\\dam\\setup.exe"}, 0},
+      {"a storm of presses, each soon after the last: one",
+       {{1000, Install}, {1000 + doubleClick - 1, Install}, {1000 + 2 * doubleClick - 2, Install},
+        {1000 + 3 * doubleClick - 3, Install}},
+       {".\\dam\\setup.exe"}, 0},
+      {"another target at once goes through",
+       {{1000, Install}, {1001, Home}, {1002, Email}},
+       {".\\dam\\setup.exe", "https://www.tarnwick.nl/", "mailto:cd@tarnwick.nl"}, 0},
+      {"after a refusal the next press tries again",
+       {{1000, Email, FALSE}, {1001, Email, TRUE}, {1002, Email}},
+       {"mailto:cd@tarnwick.nl", "mailto:cd@tarnwick.nl"}, 1},
+      {"across the wrap of the tick count", {{0xFFFFFFFF - 5, Home}, {3, Home}},
+       {"https://www.tarnwick.nl/"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMenuWindow window("EMAIL=mailto:cd@tarnwick.nl\nHOMEPAGE=https://www.tarnwick.nl/\n" +
+                       Entry("Spellen", "Dammen", "dam"));
+    window.Show();
+    ClickItem(window->lbTitel, 0);
+    TRecordedShell shell;
+    for (const TPress& p : c.Presses) {
+      now = p.At;
+      shell.Answer = p.Answer;
+      switch (p.Button) {
+        case Install: window->hvInstallClick(window->hvInstall); break;
+        case Email: window->hvEmailClick(window->hvEmail); break;
+        case Home: window->hvHomeClick(window->hvHome); break;
+      }
+    }
+    EXPECT_EQ(shell.Files(), c.Opened);
+    EXPECT_EQ(window.Dialogs.Boxes.size(), c.Boxes);
+  }
+  SetTickCountSource(nullptr);
+}
+
+// While the shell answers, the pointer shows the program busy; afterwards it is as before.
+TEST(Launch, BusyPointerWhileTheShellAnswers) {
+  TMenuWindow window("HOMEPAGE=https://www.tarnwick.nl/\n[p]\n");
+  window.Show();
+  std::vector<int> shapes;
+  SetShellExecuteHook([&](const SHELLEXECUTEINFOA&) {
+    shapes.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+    return TRUE;
+  });
+  window->hvHomeClick(window->hvHome);
+  SetShellExecuteHook(nullptr);
+  EXPECT_EQ(shapes, std::vector<int>{Qt::WaitCursor});
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(TScreen::Cursor(), TCursor::crDefault);
 }
 
 // The real shell behind the window: the installer of the sample layout runs, in the menu's
