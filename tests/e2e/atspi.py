@@ -12,6 +12,7 @@ name (a11y):
     a11y wait 'status bar' --text 'Kies een programma dat u wilt installeren...'
     a11y action 'push button:E-mail' Press          # does the action, as a screen reader does
     a11y get 'push button:Homepage' description     # prints one property
+    xdotool mousemove $(a11y get 'alert:Lumacrest > push button:OK' center) click 1
     a11y wait 'alert:Lumacrest' --gone               # until the box has closed
     a11y tree                                        # the whole tree, for a failing check
 
@@ -19,7 +20,8 @@ Commands:
     wait SELECTOR [CONDITIONS]  polls until an object matches the selector and every condition,
                                 then prints it; fails, printing what it saw, at the deadline.
     get SELECTOR FIELD          waits for the object, prints one field: role, name, description,
-                                text, states or actions.
+                                text, states, actions, extents ("x y width height" on the
+                                screen) or center ("x y", where a person would click it).
     action SELECTOR ACTION      waits for the object and does its action (name without regard
                                 to case), as a screen reader's command does.
     tree                        prints the application's tree: role, name, states, actions.
@@ -159,7 +161,19 @@ def text(obj):
     return obj.get_name() or ""
 
 
+def extents(obj):
+    r = Atspi.Component.get_extents(obj, Atspi.CoordType.SCREEN)
+    return r.x, r.y, r.width, r.height
+
+
+def center(obj):
+    x, y, w, h = extents(obj)
+    return "%d %d" % (x + w // 2, y + h // 2)
+
+
 FIELDS = {
+    "center": center,
+    "extents": lambda o: "%d %d %d %d" % extents(o),
     "role": lambda o: o.get_role_name(),
     "name": lambda o: o.get_name() or "",
     "description": lambda o: o.get_description() or "",

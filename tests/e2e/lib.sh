@@ -1,6 +1,7 @@
 # Helpers for end-to-end tests, sourced by each *.test.sh: a private X server, a private
-# sound server with a null sink, waiting for windows, pixel checks. Everything started here
-# is stopped when the test's shell exits.
+# sound server with a null sink, a private accessibility bus with a screen reader's view of the
+# window (a11y), waiting for windows and conditions, pixel checks. Everything started here is
+# stopped when the test's shell exits.
 
 _cleanup=()
 _on_exit() {
@@ -60,6 +61,46 @@ start_pulse() {
   done
   fail "pulseaudio did not start: $(cat "$PULSE_DIR/log")"
 }
+
+# Runs "$2..." every 0.1 s until it succeeds, for at most $1 seconds; fails when it never does.
+wait_until() {
+  local seconds=$1
+  shift
+  local deadline=$(($(date +%s%N) + seconds * 1000000000))
+  until "$@"; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# A private session bus with the accessibility (AT-SPI) bus on it, as a desktop with a screen
+# reader has; after start_x, since the bus is also announced on the X display. Programs started
+# afterwards (Qt, with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1) show their windows on it, and a11y
+# reads them (see atspi.py for its commands).
+start_a11y() {
+  local dir launcher
+  dir=$(mktemp -d)
+  _cleanup+=("rm -rf '$dir'")
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$dir/address" >"$dir/bus.log" 2>&1 &
+  local bus=$!
+  _cleanup+=("kill $bus 2>/dev/null; wait $bus 2>/dev/null")
+  wait_until 10 test -s "$dir/address" || fail "no session bus: $(cat "$dir/bus.log")"
+  export DBUS_SESSION_BUS_ADDRESS
+  DBUS_SESSION_BUS_ADDRESS=$(head -1 "$dir/address")
+  for launcher in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher ""; do
+    [ -x "$launcher" ] && break
+  done
+  [ -n "$launcher" ] || fail "at-spi-bus-launcher not found (package at-spi2-core)"
+  "$launcher" --launch-immediately >"$dir/launcher.log" 2>&1 &
+  local pid=$!
+  _cleanup+=("kill $pid 2>/dev/null; wait $pid 2>/dev/null")
+  wait_until 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "no accessibility bus: $(cat "$dir/launcher.log")"
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ATSPI_APP=lumacrest
+}
+
+# The AT-SPI client: a11y wait|get|action|tree ... (atspi.py).
+a11y() { /usr/bin/python3 "$LUMACREST_SOURCE/tests/e2e/atspi.py" "$@"; }
 
 # Runs "$2..." in the background with its stderr in $1, stopped when the test ends; sets pid.
 start_menu() {
