@@ -28,6 +28,7 @@ struct TWidgetEvents {
   // A key going down or up at the control that has the focus: first to the form's OnKeyDown
   // when its KeyPreview is on, then to the control. True when one of them took the key.
   static bool Key(TControl& Control, const QKeyEvent& Event);
+  static void KeyUp(TWinControl& Control, WORD Key, TShiftState Shift);
   static void Focus(TControl& Control, bool Entered);
 };
 
@@ -72,9 +73,11 @@ class TControlWidget : public QtBase, public TWidgetLink {
   }
 
  private:
+  // Only at the widget with the focus: a key that it leaves goes on to its parents, which are
+  // no longer the control the key is for.
   bool Took(QKeyEvent& Event) {
     bool took = false;
-    if (FControl) Dispatch([&] { took = TWidgetEvents::Key(*FControl, Event); });
+    if (FControl && this->hasFocus()) Dispatch([&] { took = TWidgetEvents::Key(*FControl, Event); });
     if (took) Event.accept();
     return took;
   }

@@ -5,10 +5,12 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QStyleHints>
+#include <QTimer>
 #include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "vcl/ControlWidget.h"
@@ -521,6 +523,36 @@ WORD VirtualKey(int Key) {
 
 }  // namespace
 
+namespace {
+
+// A key's up, held back for a moment. X11 sends each repeat of a held key as an up and a down
+// with the same time stamp; the toolkit does not always see the down in time to tell, so an up
+// becomes real only when no such down follows soon.
+struct TPendingKeyUp {
+  QPointer<QWidget> Widget;
+  int QtKey = 0;
+  quint64 Time = 0;
+  WORD Key = 0;
+  TShiftState Shift = 0;
+};
+std::optional<TPendingKeyUp> gPendingKeyUp;
+unsigned gPendingKeyUpNumber = 0;
+constexpr int KEY_UP_DELAY_MS = 100;
+
+void DeliverPendingKeyUp() {
+  if (!gPendingKeyUp) return;
+  TPendingKeyUp up = *gPendingKeyUp;
+  gPendingKeyUp.reset();
+  if (auto* control = dynamic_cast<TWinControl*>(TControl::FromWidget(up.Widget)))
+    ::Dispatch([&] { TWidgetEvents::KeyUp(*control, up.Key, up.Shift); });
+}
+
+}  // namespace
+
+void TWidgetEvents::KeyUp(TWinControl& Control, WORD Key, TShiftState Shift) {
+  Control.KeyUp(Key, Shift);
+}
+
 bool TWidgetEvents::Key(TControl& Control, const QKeyEvent& Event) {
   auto* control = dynamic_cast<TWinControl*>(&Control);
   WORD key = VirtualKey(Event.key());
@@ -529,17 +561,27 @@ bool TWidgetEvents::Key(TControl& Control, const QKeyEvent& Event) {
   // The system repeats a held key's down, never its up.
   if (!down && Event.isAutoRepeat()) return true;
   const TShiftState shift = ShiftOf(Event.modifiers(), Qt::NoButton, false);
-  if (down) {
-    TControl* top = control;
-    while (top->Parent()) top = top->Parent();
-    if (auto* form = dynamic_cast<TForm*>(top); form && form != control && form->KeyPreview) {
-      static_cast<TWinControl*>(form)->KeyDown(key, shift);
-      if (key == 0) return true;
-    }
-    control->KeyDown(key, shift);
-  } else {
-    control->KeyUp(key, shift);
+  if (!down) {
+    DeliverPendingKeyUp();
+    gPendingKeyUp = TPendingKeyUp{Control.Widget(), Event.key(), Event.timestamp(), key, shift};
+    const unsigned number = ++gPendingKeyUpNumber;
+    QTimer::singleShot(KEY_UP_DELAY_MS, qApp, [number] {
+      if (number == gPendingKeyUpNumber) DeliverPendingKeyUp();
+    });
+    return false;  // the widget itself sees it at once
   }
+  if (gPendingKeyUp && gPendingKeyUp->QtKey == Event.key() && Event.timestamp() != 0 &&
+      gPendingKeyUp->Time == Event.timestamp())
+    gPendingKeyUp.reset();  // a repeat: the key is still down
+  else
+    DeliverPendingKeyUp();
+  TControl* top = control;
+  while (top->Parent()) top = top->Parent();
+  if (auto* form = dynamic_cast<TForm*>(top); form && form != control && form->KeyPreview) {
+    static_cast<TWinControl*>(form)->KeyDown(key, shift);
+    if (key == 0) return true;
+  }
+  control->KeyDown(key, shift);
   return key == 0;
 }
 

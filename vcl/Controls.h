@@ -221,7 +221,7 @@ class TWinControl : public TControl {
   // Fills the control with its colour.
   void WMEraseBkgnd(TWMEraseBkgnd& Message);
   // Each calls its event when assigned. A key held down repeats its KeyDown, with one KeyUp
-  // at the end.
+  // at the end; a key's KeyUp comes a moment (100 ms) after the key went up.
   virtual void KeyDown(WORD& Key, TShiftState Shift);
   virtual void KeyUp(WORD& Key, TShiftState Shift);
   virtual void DoEnter();

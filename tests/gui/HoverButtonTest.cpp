@@ -528,7 +528,7 @@ TEST_F(HoverButtonTest, KeysPressItLikeTheMouse) {
     EXPECT_EQ(Button->State(), PRESSED);
     EXPECT_EQ(Sounds(), std::vector<int>{PRESS_SOUND});
     QTest::keyRelease(Button->Widget(), key);
-    EXPECT_EQ(Button->State(), GLOW);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Button->State() == GLOW; }));
     EXPECT_EQ(Sounds(), std::vector<int>{UNPRESS_SOUND});
   }
 

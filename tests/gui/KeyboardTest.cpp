@@ -84,11 +84,15 @@ TEST(Keyboard, WaysToTheButtons) {
       {"Return on the category list installs nothing",
        [](TMenuWindow& w) {
          ClickItem(w->lbTitel, 0);
+         w->lbSoort->SetFocus();
          QTest::keyClick(w->lbSoort->Widget(), Qt::Key_Return);
        },
        {}, {}},
       {"Alt+E anywhere opens the e-mail address",
-       [](TMenuWindow& w) { QTest::keyClick(w->RichEdit->Widget(), Qt::Key_E, Qt::AltModifier); },
+       [](TMenuWindow& w) {
+         w->RichEdit->SetFocus();
+         QTest::keyClick(w->RichEdit->Widget(), Qt::Key_E, Qt::AltModifier);
+       },
        {"mailto:cd@tarnwick.nl"}, {}},
       {"Alt+H anywhere opens the homepage",
        [](TMenuWindow& w) { QTest::keyClick(w->lbSoort->Widget(), Qt::Key_H, Qt::AltModifier); },
