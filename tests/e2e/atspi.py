@@ -45,9 +45,14 @@ Options: --app NAME (the application's name in the tree; default $ATSPI_APP or "
 --timeout SECONDS (default $ATSPI_TIMEOUT or 20). Every wait polls the tree afresh, with no
 cache, every 50 ms until the deadline; the exit status is 0 when the condition held, 1 when
 the deadline passed, 2 for a wrong command line.
+
+"atspi.py serve REQUESTS REPLIES" answers commands through two named pipes, which saves the
+start of Python at every command; lib.sh's a11y uses it once start_a11y has started it.
 """
 
 import argparse
+import contextlib
+import io
 import os
 import re
 import sys
@@ -310,7 +315,30 @@ def cmd_tree(args):
     return 0
 
 
-def main():
+def serve(requests, replies):
+    """Answers command lines read from the pipe REQUESTS on the pipe REPLIES, so that a test
+    starts Python and its AT-SPI library once: a request is the arguments separated by \\x1f,
+    ending in a newline; the reply is what the command printed, then the line "\\x1e STATUS"."""
+    with open(requests, "r") as inp, open(replies, "w") as out:
+        for line in inp:
+            printed = io.StringIO()
+            with contextlib.redirect_stdout(printed):
+                try:
+                    status = main(line.rstrip("\n").split("\x1f"))
+                except SystemExit as e:
+                    status = e.code if isinstance(e.code, int) else 2
+                except Exception as e:  # noqa: BLE001 - the test reads it as a failed check
+                    print("atspi: %r" % e, file=sys.stderr)
+                    status = 1
+            out.write(printed.getvalue())
+            out.write("\x1e %d\n" % status)
+            out.flush()
+    return 0
+
+
+def main(argv=None):
+    if argv is None and len(sys.argv) == 4 and sys.argv[1] == "serve":
+        return serve(sys.argv[2], sys.argv[3])
     parser = argparse.ArgumentParser(description="AT-SPI client for end-to-end tests")
     parser.add_argument("--app", default=os.environ.get("ATSPI_APP", "lumacrest"))
     parser.add_argument("--timeout", type=float, default=float(os.environ.get("ATSPI_TIMEOUT", "20")))
@@ -340,7 +368,7 @@ def main():
     tree = sub.add_parser("tree")
     tree.set_defaults(run=cmd_tree)
 
-    args = parser.parse_args()
+    args = parser.parse_args(argv)
     return args.run(args)
 
 

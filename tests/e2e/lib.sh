@@ -97,10 +97,35 @@ start_a11y() {
   wait_until 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
     org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "no accessibility bus: $(cat "$dir/launcher.log")"
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ATSPI_APP=lumacrest
+  # The client, started once; a11y sends it each command.
+  mkfifo "$dir/requests" "$dir/replies"
+  /usr/bin/python3 "$LUMACREST_SOURCE/tests/e2e/atspi.py" serve "$dir/requests" "$dir/replies" &
+  pid=$!
+  _cleanup+=("kill $pid 2>/dev/null; wait $pid 2>/dev/null")
+  exec {A11Y_IN}>"$dir/requests" {A11Y_OUT}<"$dir/replies"
+  _cleanup+=("exec $A11Y_IN>&- $A11Y_OUT<&-")
 }
 
-# The AT-SPI client: a11y wait|get|action|tree ... (atspi.py).
-a11y() { /usr/bin/python3 "$LUMACREST_SOURCE/tests/e2e/atspi.py" "$@"; }
+# The AT-SPI client: a11y wait|get|action|tree ... (see atspi.py), with $ATSPI_TIMEOUT and
+# $ATSPI_APP. What the command prints comes out here; its status is the function's.
+a11y() {
+  local client=$LUMACREST_SOURCE/tests/e2e/atspi.py
+  if [ -z "${A11Y_IN:-}" ]; then
+    /usr/bin/python3 "$client" "$@"
+    return
+  fi
+  local IFS=$'\x1f' line status=""
+  printf '%s\n' "--timeout${IFS}${ATSPI_TIMEOUT:-20}${IFS}--app${IFS}${ATSPI_APP:-lumacrest}${IFS}$*" >&"$A11Y_IN"
+  while IFS= read -r -t 300 line <&"$A11Y_OUT"; do
+    if [[ $line == $'\x1e '* ]]; then
+      status=${line#$'\x1e '}
+      break
+    fi
+    printf '%s\n' "$line"
+  done
+  [ -n "$status" ] || fail "the AT-SPI client gave no answer"
+  return "$status"
+}
 
 # Runs "$2..." in the background with its stderr in $1, stopped when the test ends; sets pid.
 start_menu() {

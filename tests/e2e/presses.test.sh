@@ -45,6 +45,7 @@ click_on 'list:Soort programma > list item:Spellen'
 a11y wait 'list:Programmanaam > list item:Dammen' >/dev/null
 click_on 'list:Programmanaam > list item:Dammen'
 a11y wait 'list:Programmanaam > list item:Dammen' --state selected >/dev/null
+sleep 0.5  # so that the next click on Dammen makes no double-click, which would install it
 xdotool mousemove $(center 'list:Programmanaam > list item:Dammen') keydown ctrl click 1 keyup ctrl
 xdotool mousemove $((list_x + list_w / 2)) $((list_y + list_h - 10)) click 1
 xdotool mousemove $((kinds_x + kinds_w / 2)) $((kinds_y + kinds_h - 10)) click 1
