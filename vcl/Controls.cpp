@@ -4,9 +4,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QStyleHints>
 #include <QTimer>
-#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -520,10 +520,6 @@ WORD VirtualKey(int Key) {
   }
   return 0;
 }
-
-}  // namespace
-
-namespace {
 
 // A key's up, held back for a moment. X11 sends each repeat of a held key as an up and a down
 // with the same time stamp; the toolkit does not always see the down in time to tell, so an up
