@@ -10,7 +10,6 @@
 #include "vcl/Dialogs.h"
 #include "winapi/MMSystem.h"
 #include "winapi/ShellApi.h"
-#include "winapi/SysInfo.h"
 
 TfMain* fMain = nullptr;
 
@@ -162,8 +161,16 @@ void TfMain::lbTitelDblClick(TObject*) { hvInstall->Click(); }
 void TfMain::lbTitelKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   if (Key != VK_RETURN || (Shift & (ssAlt | ssCtrl))) return;
   Key = 0;
+  if (FReturnDown) return;  // Return held down repeats its down; one install
+  FReturnDown = true;
   hvInstall->Click();
 }
+
+void TfMain::lbTitelKeyUp(TObject*, WORD& Key, TShiftState) {
+  if (Key == VK_RETURN) FReturnDown = false;
+}
+
+void TfMain::lbTitelExit(TObject*) { FReturnDown = false; }
 
 void TfMain::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   if ((Shift & (ssAlt | ssCtrl | ssShift)) != ssAlt) return;
@@ -177,12 +184,13 @@ void TfMain::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
 }
 
 void TfMain::ShellOpen(const std::string& Target) {
-  // A second press within the double-click time that would start the same target again (the
-  // second half of a double-click, a key held down, a press held back while the first one
-  // started) starts nothing: two installers of one program must not run at once.
-  const DWORD now = GetTickCount();
-  if (!FLastTarget.empty() && Target == FLastTarget && now - FLastTargetTick < GetDoubleClickTime()) {
-    FLastTargetTick = now;
+  // A second press within the double-click time of the one before that would start the same
+  // target again (the second half of a double-click, a storm of clicks) starts nothing: two
+  // installers of one program must not run at once. The presses are timed as the user made
+  // them, so a press held back while the first one started counts as made then.
+  const DWORD pressed = GetMessageTime();
+  if (pressed != 0 && Target == FLastTarget && pressed - FLastPress < GetDoubleClickTime()) {
+    FLastPress = pressed;
     return;
   }
   FLastTarget.clear();
@@ -206,8 +214,8 @@ void TfMain::ShellOpen(const std::string& Target) {
     const BOOL opened = ShellExecuteExA(&request);
     TScreen::SetCursor(TCursor::crDefault);
     if (opened) {
-      FLastTarget = Target;
-      FLastTargetTick = GetTickCount();
+      FLastTarget = pressed != 0 ? Target : std::string();
+      FLastPress = pressed;
       return;
     }
   }

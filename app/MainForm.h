@@ -51,6 +51,8 @@ class TfMain : public TForm {
   // Alt+E and Alt+H, anywhere in the window, press the e-mail and homepage buttons.
   void lbTitelDblClick(TObject* Sender);
   void lbTitelKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void lbTitelKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+  void lbTitelExit(TObject* Sender);
   void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
 
   // The header values that the menu file set, for whoever shows or tests them.
@@ -74,9 +76,10 @@ class TfMain : public TForm {
   std::string FEmail;
   std::string FWelcomeSound;
   std::string FHomepage;
-  // The target last started, and when its press was last handled, for the double-press mend.
+  // The target last started, and the time of the last press for it, for the double-press mend.
   std::string FLastTarget;
-  DWORD FLastTargetTick = 0;
+  DWORD FLastPress = 0;
+  bool FReturnDown = false;  // Return is down on the title list
 };
 
 extern TfMain* fMain;

@@ -181,6 +181,10 @@ void LoadMainFormDefinition(TfMain& Form) {
   Form.lbTitel->OnKeyDown = [&Form](TObject* Sender, WORD& Key, TShiftState Shift) {
     Form.lbTitelKeyDown(Sender, Key, Shift);
   };
+  Form.lbTitel->OnKeyUp = [&Form](TObject* Sender, WORD& Key, TShiftState Shift) {
+    Form.lbTitelKeyUp(Sender, Key, Shift);
+  };
+  Form.lbTitel->OnExit = Bind(&Form, &TfMain::lbTitelExit);
 
   // StatusBar
   Form.StatusBar = Create<TStatusBar>(&Form);

@@ -32,6 +32,19 @@ struct TWidgetEvents {
   static void Focus(TControl& Control, bool Entered);
 };
 
+// While it lives, GetMessageTime() gives the time stamp of the user's input event that is
+// being handled (nested handling restores the outer one).
+class TInputTime {
+ public:
+  explicit TInputTime(const QEvent* Event);
+  ~TInputTime();
+  TInputTime(const TInputTime&) = delete;
+  TInputTime& operator=(const TInputTime&) = delete;
+
+ private:
+  DWORD FOuter;
+};
+
 // Ties a widget to its control; the control detaches it when it begins to go, so that no
 // event reaches a control that is half destroyed.
 class TWidgetLink {
@@ -53,6 +66,10 @@ class TControlWidget : public QtBase, public TWidgetLink {
       : QtBase(std::forward<Args>(args)...), TWidgetLink(AControl) {}
 
  protected:
+  bool event(QEvent* Event) override {
+    const TInputTime time(Event);
+    return QtBase::event(Event);
+  }
   void resizeEvent(QResizeEvent* Event) override {
     QtBase::resizeEvent(Event);
     if (FControl) Dispatch([this] { TWidgetEvents::Resized(*FControl); });

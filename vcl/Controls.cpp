@@ -338,6 +338,28 @@ void TMouse::PostMoveAtPointer() {
       Qt::QueuedConnection);
 }
 
+namespace {
+DWORD gMessageTime = 0;
+}  // namespace
+
+DWORD GetMessageTime() { return gMessageTime; }
+
+TInputTime::TInputTime(const QEvent* Event) : FOuter(gMessageTime) {
+  switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      gMessageTime = static_cast<DWORD>(static_cast<const QInputEvent*>(Event)->timestamp());
+      break;
+    default:
+      break;
+  }
+}
+
+TInputTime::~TInputTime() { gMessageTime = FOuter; }
+
 unsigned GetDoubleClickTime() {
   return static_cast<unsigned>(std::max(0, QGuiApplication::styleHints()->mouseDoubleClickInterval()));
 }

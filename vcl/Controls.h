@@ -289,4 +289,10 @@ class TMouse {
 // double-click.
 unsigned GetDoubleClickTime();
 
+// The time of the user's input that is being handled now (a press of a mouse button or a
+// key), in milliseconds as the desktop stamped it when the user made it, however late the
+// program handles it; 0 while no input of the user is being handled (a screen reader's action,
+// a timer). Only the difference of two such times means anything.
+DWORD GetMessageTime();
+
 extern TMouse* Mouse;

@@ -177,6 +177,12 @@ class TListBox::TView : public TControlWidget<QListView> {
   }
 
  protected:
+  // The list's own mouse input arrives at its viewport.
+  bool viewportEvent(QEvent* Event) override {
+    const TInputTime time(Event);
+    return QListView::viewportEvent(Event);
+  }
+
   void mousePressEvent(QMouseEvent* Event) override {
     FSelectedByPress = false;
     QListView::mousePressEvent(Event);

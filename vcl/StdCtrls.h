@@ -32,7 +32,7 @@ class TLabel : public TGraphicControl {
   bool ShowAccelChar() const { return FShowAccelChar; }
   void SetShowAccelChar(bool Value);
   // The control this label is the heading of: a screen reader reads the label's text as that
-  // control's name. Not owned; null for none.
+  // control's name. Not owned, and it must outlive the label; null for none.
   TWinControl* FocusControl() const { return FFocusControl; }
   void SetFocusControl(TWinControl* Value);
 

@@ -14,15 +14,15 @@ cd "$(copy_demo_cd)"
 work=$(mktemp -d)
 _cleanup+=("rm -rf '$work'")
 mkdir -p "$work/tmp" "$work/xdg" "$work/bin"
-# The installers log to $TMPDIR; xdg-open finds no desktop, no handler, and our slow browser,
-# which it waits for.
+# The installers log to $TMPDIR; xdg-open finds no desktop, no handler, and our browser, which
+# it waits for, slow with mail.
 export TMPDIR=$work/tmp XDG_DATA_HOME=$work/xdg XDG_DATA_DIRS=$work/xdg \
   XDG_CONFIG_HOME=$work/xdg XDG_CONFIG_DIRS=$work/xdg SDL_AUDIODRIVER=dummy BROWSER=$work/bin/browser
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
 cat >"$work/bin/browser" <<EOF
 #!/bin/sh
 echo "start \$1" >> "$work/opened"
-sleep 1.5
+case \$1 in mailto:*) sleep 1.5 ;; esac
 echo "end \$1" >> "$work/opened"
 EOF
 chmod +x "$work/bin/browser"

@@ -95,9 +95,10 @@ a11y wait 'list:Programmanaam > list item:Dammen' >/dev/null
 xdotool mousemove $((X + w + 60)) $((Y + 118 + 16 + 8)) click 1
 wait_until 10 pane_is dammen != || fail "picking Dammen showed no description"
 
-# 5. The install button lights with the glow sound (heard in a recording from now on: the
-#    buttons glowed with it under the focus before); a click starts Dammen's installer.
-record_sink "$PWD/heard-install.raw"
+# 5. The install button lights with the glow sound (looked for in what was recorded from now
+#    on: the buttons glowed with it under the focus before); a click starts Dammen's installer.
+recorded=$(stat -c %s heard.raw)
+recorded_since() { tail -c +$((recorded / 2 * 2 + 1)) heard.raw >heard-install.raw; }
 xdotool mousemove $((X + WIDTH / 2)) $((Y + buttons_top + 41))
 glows() {
   shot=$(shoot 5-glow)
@@ -105,8 +106,11 @@ glows() {
     compare -metric AE - "$res/hvinstall_glow.bmp" null: 2>/dev/null
 }
 wait_until 10 glows || fail "the install button does not glow"
-wait_until 10 "$LUMACREST_BUILD/tests/find_sounds" heard-install.raw "$res/start_glow.wav" >/dev/null ||
-  fail "no glow sound heard"
+glow_heard() {
+  recorded_since
+  "$LUMACREST_BUILD/tests/find_sounds" heard-install.raw "$res/start_glow.wav" >/dev/null
+}
+wait_until 10 glow_heard || fail "no glow sound heard"
 xdotool click 1
 wait_until 10 test -s "$installs/lumacrest-demo.log" || fail "no installer started"
 grep -q "/dam/setup.sh" "$installs/lumacrest-demo.log" || fail "Dammen's installer did not start"

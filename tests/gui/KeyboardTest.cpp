@@ -123,4 +123,19 @@ TEST(Keyboard, WaysToTheButtons) {
   }
 }
 
+// Return held down on a title repeats its down: one install; a new press after its up installs
+// again.
+TEST(Keyboard, ReturnHeldOnATitleInstallsOnce) {
+  TMenuWindow window(kMenu);
+  window.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+  ClickItem(window->lbTitel, 0);
+  TRecordedShell shell;
+  for (int i = 0; i < 4; ++i) QTest::keyPress(window->lbTitel->Widget(), Qt::Key_Return);
+  EXPECT_EQ(shell.Files(), std::vector<std::string>{".\\dam\\setup.sh"});
+  QTest::keyRelease(window->lbTitel->Widget(), Qt::Key_Return);
+  QTest::keyPress(window->lbTitel->Widget(), Qt::Key_Return);
+  EXPECT_EQ(shell.Files(), (std::vector<std::string>{".\\dam\\setup.sh", ".\\dam\\setup.sh"}));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 #include "MenuWindow.h"
 #include "app/MenuFile.h"
 #include "vcl/Exception.h"
-#include "winapi/SysInfo.h"
 
 namespace {
 
@@ -176,14 +176,28 @@ TEST(Launch, LinkButtons) {
   }
 }
 
-// A second press within the double-click time that would start the same target again starts
-// nothing (a double-click, a held key, a storm of clicks); any other press goes through.
+// A press of the mouse on a button, made at the given time as the desktop stamps it.
+void PressAt(THoverButton* Button, DWORD Time) {
+  QWidget* widget = Button->Widget();
+  const QPointF local(4, 4), global = widget->mapToGlobal(QPointF(4, 4));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  press.setTimestamp(Time);
+  QApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  release.setTimestamp(Time + 1);
+  QApplication::sendEvent(widget, &release);
+}
+
+// A second press within the double-click time of the one before that would start the same
+// target again starts nothing (a double-click, a storm of clicks), timed as the user made the
+// presses, however late they are handled; any other press goes through, and so does every
+// press of a screen reader, which has no time.
 TEST(Launch, ASecondPressOfTheSameTargetWithinTheDoubleClickTime) {
-  static DWORD now = 0;
-  SetTickCountSource([] { return now; });
   const DWORD doubleClick = GetDoubleClickTime();
   ASSERT_GT(doubleClick, 10u);
-  enum TButton { Install, Email, Home };
+  enum TButton { Install, Email, Home, ScreenReaderHome };
   struct TPress {
     DWORD At;
     TButton Button;
@@ -210,29 +224,31 @@ TEST(Launch, ASecondPressOfTheSameTargetWithinTheDoubleClickTime) {
       {"after a refusal the next press tries again",
        {{1000, Email, FALSE}, {1001, Email, TRUE}, {1002, Email}},
        {"mailto:cd@tarnwick.nl", "mailto:cd@tarnwick.nl"}, 1},
-      {"across the wrap of the tick count", {{0xFFFFFFFF - 5, Home}, {3, Home}},
+      {"across the wrap of the desktop's clock", {{0xFFFFFFFF - 5, Home}, {3, Home}},
        {"https://www.tarnwick.nl/"}, 0},
+      {"a screen reader's presses", {{1000, ScreenReaderHome}, {1000, ScreenReaderHome}},
+       {"https://www.tarnwick.nl/", "https://www.tarnwick.nl/"}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TMenuWindow window("EMAIL=mailto:cd@tarnwick.nl\nHOMEPAGE=https://www.tarnwick.nl/\n" +
                        Entry("Spellen", "Dammen", "dam"));
     window.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
     ClickItem(window->lbTitel, 0);
     TRecordedShell shell;
     for (const TPress& p : c.Presses) {
-      now = p.At;
       shell.Answer = p.Answer;
       switch (p.Button) {
-        case Install: window->hvInstallClick(window->hvInstall); break;
-        case Email: window->hvEmailClick(window->hvEmail); break;
-        case Home: window->hvHomeClick(window->hvHome); break;
+        case Install: PressAt(window->hvInstall, p.At); break;
+        case Email: PressAt(window->hvEmail, p.At); break;
+        case Home: PressAt(window->hvHome, p.At); break;
+        case ScreenReaderHome: window->hvHome->AccessiblePress(); break;
       }
     }
     EXPECT_EQ(shell.Files(), c.Opened);
     EXPECT_EQ(window.Dialogs.Boxes.size(), c.Boxes);
   }
-  SetTickCountSource(nullptr);
 }
 
 // While the shell answers, the pointer shows the program busy; afterwards it is as before.
