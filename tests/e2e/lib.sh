@@ -94,8 +94,18 @@ start_a11y() {
   "$launcher" --launch-immediately >"$dir/launcher.log" 2>&1 &
   local pid=$!
   _cleanup+=("kill $pid 2>/dev/null; wait $pid 2>/dev/null")
-  wait_until 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "no accessibility bus: $(cat "$dir/launcher.log")"
+  a11y_bus() {
+    dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+      org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' '
+  }
+  # Its address is given out before the bus takes connections: wait for both.
+  bus_answers() {
+    local address
+    address=$(a11y_bus) && [ -n "$address" ] &&
+      dbus-send --bus="$address" --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.GetId >/dev/null 2>&1
+  }
+  wait_until 10 bus_answers || fail "no accessibility bus: $(cat "$dir/launcher.log")"
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ATSPI_APP=lumacrest
   # The client, started once; a11y sends it each command.
   mkfifo "$dir/requests" "$dir/replies"
