@@ -107,34 +107,57 @@ start_a11y() {
   }
   wait_until 10 bus_answers || fail "no accessibility bus: $(cat "$dir/launcher.log")"
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ATSPI_APP=lumacrest
-  # The client, started once; a11y sends it each command.
-  mkfifo "$dir/requests" "$dir/replies"
-  /usr/bin/python3 "$LUMACREST_SOURCE/tests/e2e/atspi.py" serve "$dir/requests" "$dir/replies" &
-  pid=$!
-  _cleanup+=("kill $pid 2>/dev/null; wait $pid 2>/dev/null")
-  exec {A11Y_IN}>"$dir/requests" {A11Y_OUT}<"$dir/replies"
+  A11Y_DIR=$dir
+  _a11y_client
+}
+
+# Starts the AT-SPI client that a11y sends its commands to, through two named pipes.
+_a11y_client() {
+  local n=$((${A11Y_STARTS:-0} + 1))
+  A11Y_STARTS=$n
+  mkfifo "$A11Y_DIR/requests$n" "$A11Y_DIR/replies$n"
+  /usr/bin/python3 -u "$LUMACREST_SOURCE/tests/e2e/atspi.py" serve "$A11Y_DIR/requests$n" \
+    "$A11Y_DIR/replies$n" 2> >(tee "$A11Y_DIR/client$n.log" >&2) &
+  A11Y_PID=$!
+  _cleanup+=("kill $A11Y_PID 2>/dev/null; wait $A11Y_PID 2>/dev/null")
+  exec {A11Y_IN}>"$A11Y_DIR/requests$n" {A11Y_OUT}<"$A11Y_DIR/replies$n"
   _cleanup+=("exec $A11Y_IN>&- $A11Y_OUT<&-")
+}
+
+# Sends one command line to the client; prints its output, returns its status, 255 when the
+# client ended without answering.
+_a11y_ask() {
+  local IFS=$'\x1f' line
+  # (A client that has ended would take the shell down with SIGPIPE.)
+  (trap '' PIPE && printf '%s\n' "$*" >&"$A11Y_IN") 2>/dev/null || return 255
+  while IFS= read -r -t 300 line <&"$A11Y_OUT"; do
+    if [[ $line == $'\x1e '* ]]; then
+      return "${line#$'\x1e '}"
+    fi
+    printf '%s\n' "$line"
+  done
+  return 255
 }
 
 # The AT-SPI client: a11y wait|get|action|tree ... (see atspi.py), with $ATSPI_TIMEOUT and
 # $ATSPI_APP. What the command prints comes out here; its status is the function's.
 a11y() {
-  local client=$LUMACREST_SOURCE/tests/e2e/atspi.py
   if [ -z "${A11Y_IN:-}" ]; then
-    /usr/bin/python3 "$client" "$@"
+    /usr/bin/python3 "$LUMACREST_SOURCE/tests/e2e/atspi.py" "$@"
     return
   fi
-  local IFS=$'\x1f' line status=""
-  printf '%s\n' "--timeout${IFS}${ATSPI_TIMEOUT:-20}${IFS}--app${IFS}${ATSPI_APP:-lumacrest}${IFS}$*" >&"$A11Y_IN"
-  while IFS= read -r -t 300 line <&"$A11Y_OUT"; do
-    if [[ $line == $'\x1e '* ]]; then
-      status=${line#$'\x1e '}
-      break
-    fi
-    printf '%s\n' "$line"
-  done
-  [ -n "$status" ] || fail "the AT-SPI client gave no answer"
-  return "$status"
+  local status=0
+  _a11y_ask --timeout "${ATSPI_TIMEOUT:-20}" --app "${ATSPI_APP:-lumacrest}" "$@" || status=$?
+  [ $status -ne 255 ] && return $status
+  # The client ended: say how, and ask a new one once.
+  local code=0
+  wait "$A11Y_PID" || code=$?
+  echo "atspi: the client ended with status $code: $(cat "$A11Y_DIR/client$A11Y_STARTS.log")" >&2
+  _a11y_client
+  status=0
+  _a11y_ask --timeout "${ATSPI_TIMEOUT:-20}" --app "${ATSPI_APP:-lumacrest}" "$@" || status=$?
+  [ $status -ne 255 ] || fail "the AT-SPI client gave no answer"
+  return $status
 }
 
 # Runs "$2..." in the background with its stderr in $1, stopped when the test ends; sets pid.
