@@ -164,7 +164,44 @@ void TfMain::hvEmailClick(TObject*) { ShellOpen(FEmail); }
 
 void TfMain::hvHomeClick(TObject*) { ShellOpen(FHomepage); }
 
+void TfMain::lbTitelDblClick(TObject*) { hvInstall->Click(); }
+
+void TfMain::lbTitelKeyDown(TObject*, WORD& Key, TShiftState Shift) {
+  if (Key != VK_RETURN || (Shift & (ssAlt | ssCtrl))) return;
+  Key = 0;
+  if (FReturnDown) return;  // Return held down repeats its down; one install
+  FReturnDown = true;
+  hvInstall->Click();
+}
+
+void TfMain::lbTitelKeyUp(TObject*, WORD& Key, TShiftState) {
+  if (Key == VK_RETURN) FReturnDown = false;
+}
+
+void TfMain::lbTitelExit(TObject*) { FReturnDown = false; }
+
+void TfMain::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
+  if ((Shift & (ssAlt | ssCtrl | ssShift)) != ssAlt) return;
+  if (Key == 'E') {
+    Key = 0;
+    hvEmail->Click();
+  } else if (Key == 'H') {
+    Key = 0;
+    hvHome->Click();
+  }
+}
+
 void TfMain::ShellOpen(const std::string& Target) {
+  // A second press within the double-click time of the one before that would start the same
+  // target again (the second half of a double-click, a storm of clicks) starts nothing: two
+  // installers of one program must not run at once. The presses are timed as the user made
+  // them, so a press held back while the first one started counts as made then.
+  const DWORD pressed = GetMessageTime();
+  if (pressed != 0 && Target == FLastTarget && pressed - FLastPress < GetDoubleClickTime()) {
+    FLastPress = pressed;
+    return;
+  }
+  FLastTarget.clear();
   // The request carries the target in a buffer of MAX_PATH bytes, its zero included. A longer
   // target is refused: cut short, it would name another file.
   std::array<char, MAX_PATH> file{};
@@ -179,7 +216,16 @@ void TfMain::ShellOpen(const std::string& Target) {
     request.lpParameters = "  ";
     request.lpDirectory = nullptr;
     request.nShow = SW_SHOWDEFAULT;
-    if (ShellExecuteExA(&request)) return;
+    // Busy while the shell answers: the pointer says so, and what the user does meanwhile
+    // waits until it is done.
+    TScreen::SetCursor(TCursor::crHourGlass);
+    const BOOL opened = ShellExecuteExA(&request);
+    TScreen::SetCursor(TCursor::crDefault);
+    if (opened) {
+      FLastTarget = pressed != 0 ? Target : std::string();
+      FLastPress = pressed;
+      return;
+    }
   }
   ShowMessage("'" + Target + "' niet gelukt...");
 }

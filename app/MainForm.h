@@ -47,6 +47,13 @@ class TfMain : public TForm {
   void hvInstallClick(TObject* Sender);
   void hvEmailClick(TObject* Sender);
   void hvHomeClick(TObject* Sender);
+  // The keyboard's ways to the buttons: Return or a double-click on a title installs it;
+  // Alt+E and Alt+H, anywhere in the window, press the e-mail and homepage buttons.
+  void lbTitelDblClick(TObject* Sender);
+  void lbTitelKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void lbTitelKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+  void lbTitelExit(TObject* Sender);
+  void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
 
   // The header values that the menu file set, for whoever shows or tests them.
   const std::string& CdTitle() const { return FCdTitle; }
@@ -69,6 +76,10 @@ class TfMain : public TForm {
   std::string FEmail;
   std::string FWelcomeSound;
   std::string FHomepage;
+  // The target last started, and the time of the last press for it, for the double-press mend.
+  std::string FLastTarget;
+  DWORD FLastPress = 0;
+  bool FReturnDown = false;  // Return is down on the title list
 };
 
 extern TfMain* fMain;

@@ -80,6 +80,7 @@ void THoverButton::Paint() {
   TBitmap* bitmap = picture->Bitmap();
   const TRect all = Rect(0, 0, bitmap->Width(), bitmap->Height());
   Canvas().CopyRect(all, bitmap->Canvas(), all);
+  if (Focused()) Canvas().DrawFocusRect(Rect(2, 2, bitmap->Width() - 2, bitmap->Height() - 2));
 }
 
 void THoverButton::Dispatch(TMessage& Message) {
@@ -115,4 +116,59 @@ void THoverButton::MyMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
 void THoverButton::MyMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
   if (!Application->Active()) return;
   SetState(GLOW);
+}
+
+void THoverButton::Click() {
+  const int before = FState;
+  SetState(PRESSED);
+  // Back to the picture from before, unless something else (a box that took the focus, the
+  // pointer) has changed the state meanwhile.
+  auto release = [&] {
+    if (FState == PRESSED && before != PRESSED) SetState(before);
+  };
+  try {
+    if (OnClick) OnClick(this);
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
+}
+
+namespace {
+bool IsPressKey(WORD Key, TShiftState Shift) {
+  return (Key == VK_SPACE || Key == VK_RETURN) && !(Shift & (ssAlt | ssCtrl));
+}
+}  // namespace
+
+void THoverButton::KeyDown(WORD& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (!IsPressKey(Key, Shift)) return;
+  Key = 0;
+  if (FKeyPressed) return;  // a key held down repeats its down; one press
+  FKeyPressed = true;
+  SetState(PRESSED);
+  if (OnClick) OnClick(this);
+}
+
+void THoverButton::KeyUp(WORD& Key, TShiftState Shift) {
+  TCustomControl::KeyUp(Key, Shift);
+  if (!IsPressKey(Key, Shift)) return;
+  Key = 0;
+  if (!FKeyPressed) return;
+  FKeyPressed = false;
+  if (FState == PRESSED) SetState(GLOW);
+}
+
+void THoverButton::DoEnter() {
+  TCustomControl::DoEnter();
+  if (FState == NORMAL) SetState(GLOW);
+  Invalidate();  // the focus mark
+}
+
+void THoverButton::DoExit() {
+  TCustomControl::DoExit();
+  FKeyPressed = false;
+  if (FState != NORMAL && Mouse->Capture() != Handle()) SetState(NORMAL);
+  Invalidate();
 }

@@ -3,7 +3,12 @@
 // pressed. It finds out by itself when the pointer comes and goes by holding the mouse
 // capture while the pointer is over it, queues a short sound on a shared TWaveQueuePlayer at
 // each change between neighbouring states (only while the player is idle), and fires OnClick
-// when a mouse button goes down on it. GUI thread only.
+// when a mouse button goes down on it.
+//
+// Beyond the mouse, as a person without one uses it: a tab stop (a click does not take the
+// focus), it glows while it has the focus and shows a dotted focus mark; Space or Return
+// presses it as the mouse does. A screen reader sees a push button, named by its
+// AccessibleName and described by its hint, whose press action is Click. GUI thread only.
 
 #include <string>
 
@@ -51,11 +56,24 @@ class THoverButton : public TCustomControl {
   // Sends WM_ERASEBKGND to WMEraseBkgnd, everything else to the inherited dispatch.
   void Dispatch(TMessage& Message) override;
 
+  // A press and release at once, as a shortcut or a screen reader's press does it: the pressed
+  // picture, OnClick, then the picture from before.
+  void Click();
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::arPushButton; }
+  void AccessiblePress() override { Click(); }
+
  protected:
   // Takes the size of the current state's picture, then copies its bitmap, one pixel for one.
   void Paint() override;
   // Erases nothing: the picture covers the whole button.
   void WMEraseBkgnd(TWMEraseBkgnd& Message);
+  // Space or Return: down presses (PRESSED, then OnClick), up releases (GLOW).
+  void KeyDown(WORD& Key, TShiftState Shift) override;
+  void KeyUp(WORD& Key, TShiftState Shift) override;
+  // The focus lights the button as the pointer does; leaving it, the button goes out unless
+  // the pointer is on it.
+  void DoEnter() override;
+  void DoExit() override;
 
  private:
   void MyMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
@@ -70,4 +88,5 @@ class THoverButton : public TCustomControl {
   TOwned<TPicture> FGlowPicture;
   TOwned<TPicture> FPressedPicture;
   int FState = NORMAL;
+  bool FKeyPressed = false;  // Space or Return is down on the button
 };

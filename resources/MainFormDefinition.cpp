@@ -61,13 +61,19 @@ std::string_view Resource(LPCSTR Type, const char* Name) {
 
 // A picture button; its pictures are resources named after the button and the property. The
 // player it names is the window's last component, so it is filled in after all the others.
+// Beyond the stored properties: a tab stop after the heading panels, and the name a screen
+// reader reads for it.
 THoverButton* HoverButton(TfMain& Form, const char* Name, int Left, int Top, int Width, int Height,
-                          const char* Hint, void (TfMain::*OnClick)(TObject*)) {
+                          const char* Hint, void (TfMain::*OnClick)(TObject*), int TabOrder,
+                          const char* AccessibleName) {
   auto* button = Create<THoverButton>(&Form);
   button->Name = Name;
   button->SetParent(Form.BackgroundPanel);
   button->SetBounds(Left, Top, Width, Height);
   button->Hint = Hint;
+  button->SetTabStop(true);
+  button->SetTabOrder(TabOrder);
+  button->SetAccessibleName(AccessibleName);
   const std::string prefix = button->Name + "_";
   button->GetNormalPicture()->LoadGraphic<TBitmap>(
       Resource(RT_RCDATA, (prefix + "NORMALPICTURE").c_str()));
@@ -115,6 +121,10 @@ void LoadMainFormDefinition(TfMain& Form) {
   Form.OnDestroy = Bind(&Form, &TfMain::FormDestroy);
   Form.OnResize = Bind(&Form, &TfMain::FormResize);
   Form.OnShow = Bind(&Form, &TfMain::FormShow);
+  Form.KeyPreview = true;
+  Form.OnKeyDown = [&Form](TObject* Sender, WORD& Key, TShiftState Shift) {
+    Form.FormKeyDown(Sender, Key, Shift);
+  };
   Form.Icon()->LoadFromBytes(Resource(RT_GROUP_ICON, "MAINICON"));
 
   // BackgroundPanel
@@ -150,13 +160,16 @@ void LoadMainFormDefinition(TfMain& Form) {
   Form.lTekst = HeadingLabel(Form, Form.pTekst, "lTekst", "Toelichting");
 
   // The picture buttons
+  // The hints name the shortcuts of the e-mail and homepage buttons (FormKeyDown).
   Form.hvInstall = HoverButton(Form, "hvInstall", 200, 352, 253, 82,
                                "Klik om het gekozen programma te installeren...",
-                               &TfMain::hvInstallClick);
-  Form.hvEmail = HoverButton(Form, "hvEmail", 16, 368, 32, 32, "Wil je een e-mail versturen?",
-                             &TfMain::hvEmailClick);
-  Form.hvHome = HoverButton(Form, "hvHome", 624, 376, 33, 33, "Wil je naar mijn Homepage?",
-                            &TfMain::hvHomeClick);
+                               &TfMain::hvInstallClick, 3, "Installeer");
+  Form.hvEmail = HoverButton(Form, "hvEmail", 16, 368, 32, 32,
+                             "Wil je een e-mail versturen? (Alt+E)", &TfMain::hvEmailClick, 4,
+                             "E-mail");
+  Form.hvHome = HoverButton(Form, "hvHome", 624, 376, 33, 33,
+                            "Wil je naar mijn Homepage? (Alt+H)", &TfMain::hvHomeClick, 5,
+                            "Homepage");
 
   // The lists
   Form.lbSoort = List(Form, "lbSoort", 8, "Kies het soort programma dat u wilt installeren...",
@@ -165,6 +178,14 @@ void LoadMainFormDefinition(TfMain& Form) {
                       clAqua, 1);
   Form.lbSoort->OnClick = Bind(&Form, &TfMain::lbSoortClick);
   Form.lbTitel->OnClick = Bind(&Form, &TfMain::lbTitelClick);
+  Form.lbTitel->OnDblClick = Bind(&Form, &TfMain::lbTitelDblClick);
+  Form.lbTitel->OnKeyDown = [&Form](TObject* Sender, WORD& Key, TShiftState Shift) {
+    Form.lbTitelKeyDown(Sender, Key, Shift);
+  };
+  Form.lbTitel->OnKeyUp = [&Form](TObject* Sender, WORD& Key, TShiftState Shift) {
+    Form.lbTitelKeyUp(Sender, Key, Shift);
+  };
+  Form.lbTitel->OnExit = Bind(&Form, &TfMain::lbTitelExit);
 
   // StatusBar
   Form.StatusBar = Create<TStatusBar>(&Form);
@@ -194,6 +215,10 @@ void LoadMainFormDefinition(TfMain& Form) {
   // References by name, resolved now that every component exists.
   for (THoverButton* button : {Form.hvInstall, Form.hvEmail, Form.hvHome})
     button->WaveQueuePlayer = Form.WaveQueuePlayer;
+  // Each heading names its column for a screen reader.
+  Form.lSoort->SetFocusControl(Form.lbSoort);
+  Form.lTitel->SetFocusControl(Form.lbTitel);
+  Form.lTekst->SetFocusControl(Form.RichEdit);
 
   // Loading has ended: from here on alignment and anchors act.
   for (int i = 0; i < Form.ComponentCount(); ++i) Form.Components(i)->Loaded();

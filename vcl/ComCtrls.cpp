@@ -74,11 +74,41 @@ void TStatusBar::SetSimpleText(const std::string& Value) {
 // ---- TRichEdit --------------------------------------------------------------------------
 
 namespace {
+
 QTextEdit* Editor(const TRichEdit& RichEdit) { return static_cast<QTextEdit*>(RichEdit.Widget()); }
+
+// The pane hides its selection while it has no focus, and shows it again when the focus comes
+// back, unless the text has changed meanwhile. A context menu keeps it, for its Copy.
+class TRichEditWidget : public TControlWidget<QTextEdit> {
+ public:
+  explicit TRichEditWidget(TControl& Control) : TControlWidget(Control) {
+    connect(this, &QTextEdit::textChanged, this, [this] { FHidden = QTextCursor(); });
+  }
+
+ protected:
+  void focusOutEvent(QFocusEvent* Event) override {
+    if (Event->reason() != Qt::PopupFocusReason && textCursor().hasSelection()) {
+      FHidden = textCursor();
+      QTextCursor bare = FHidden;
+      bare.clearSelection();
+      setTextCursor(bare);
+    }
+    TControlWidget::focusOutEvent(Event);
+  }
+  void focusInEvent(QFocusEvent* Event) override {
+    if (!FHidden.isNull()) setTextCursor(FHidden);
+    FHidden = QTextCursor();
+    TControlWidget::focusInEvent(Event);
+  }
+
+ private:
+  QTextCursor FHidden;  // the selection while it is hidden
+};
+
 }  // namespace
 
 TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
-  SetWidget(std::make_unique<TControlWidget<QTextEdit>>(*this));
+  SetWidget(std::make_unique<TRichEditWidget>(*this));
   QTextEdit* editor = Editor(*this);
   editor->setAcceptRichText(false);
   editor->setTabChangesFocus(true);

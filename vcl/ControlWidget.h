@@ -2,6 +2,8 @@
 // The widgets behind controls: they forward Qt's events to their control, through Dispatch.
 // Used inside vcl/ only.
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -23,6 +25,24 @@ struct TWidgetEvents {
   // A move at Global, as the system sends one when the capture is given up.
   static void Move(QWidget* Window, QPoint Global, Qt::MouseButtons Buttons,
                    Qt::KeyboardModifiers Keys);
+  // A key going down or up at the control that has the focus: first to the form's OnKeyDown
+  // when its KeyPreview is on, then to the control. True when one of them took the key.
+  static bool Key(TControl& Control, const QKeyEvent& Event);
+  static void KeyUp(TWinControl& Control, WORD Key, TShiftState Shift);
+  static void Focus(TControl& Control, bool Entered);
+};
+
+// While it lives, GetMessageTime() gives the time stamp of the user's input event that is
+// being handled (nested handling restores the outer one).
+class TInputTime {
+ public:
+  explicit TInputTime(const QEvent* Event);
+  ~TInputTime();
+  TInputTime(const TInputTime&) = delete;
+  TInputTime& operator=(const TInputTime&) = delete;
+
+ private:
+  DWORD FOuter;
 };
 
 // Ties a widget to its control; the control detaches it when it begins to go, so that no
@@ -46,9 +66,37 @@ class TControlWidget : public QtBase, public TWidgetLink {
       : QtBase(std::forward<Args>(args)...), TWidgetLink(AControl) {}
 
  protected:
+  bool event(QEvent* Event) override {
+    const TInputTime time(Event);
+    return QtBase::event(Event);
+  }
   void resizeEvent(QResizeEvent* Event) override {
     QtBase::resizeEvent(Event);
     if (FControl) Dispatch([this] { TWidgetEvents::Resized(*FControl); });
+  }
+  void keyPressEvent(QKeyEvent* Event) override {
+    if (!Took(*Event)) QtBase::keyPressEvent(Event);
+  }
+  void keyReleaseEvent(QKeyEvent* Event) override {
+    if (!Took(*Event)) QtBase::keyReleaseEvent(Event);
+  }
+  void focusInEvent(QFocusEvent* Event) override {
+    QtBase::focusInEvent(Event);
+    if (FControl) Dispatch([this] { TWidgetEvents::Focus(*FControl, true); });
+  }
+  void focusOutEvent(QFocusEvent* Event) override {
+    QtBase::focusOutEvent(Event);
+    if (FControl) Dispatch([this] { TWidgetEvents::Focus(*FControl, false); });
+  }
+
+ private:
+  // Only at the widget with the focus: a key that it leaves goes on to its parents, which are
+  // no longer the control the key is for.
+  bool Took(QKeyEvent& Event) {
+    bool took = false;
+    if (FControl && this->hasFocus()) Dispatch([&] { took = TWidgetEvents::Key(*FControl, Event); });
+    if (took) Event.accept();
+    return took;
   }
 };
 

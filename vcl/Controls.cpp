@@ -1,16 +1,22 @@
 #include "vcl/Controls.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
+#include <QStyleHints>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "vcl/ControlWidget.h"
 #include "vcl/Dispatch.h"
 #include "vcl/Exception.h"
+#include "vcl/Forms.h"
 #include "vcl/QtBridge.h"
 
 // ---- TControl ---------------------------------------------------------------------------
@@ -197,6 +203,12 @@ void TControl::MouseInput(TMouseAction Action, TMouseButton Button, TShiftState 
   }
 }
 
+std::string TControl::AccessibleName() const { return FromQString(FWidget->accessibleName()); }
+
+void TControl::SetAccessibleName(const std::string& Value) {
+  FWidget->setAccessibleName(ToQString(Value));
+}
+
 void TControl::Invalidate() { FWidget->update(); }
 
 void TControl::Refresh() { FWidget->repaint(); }
@@ -235,11 +247,17 @@ TShiftState ShiftOf(Qt::KeyboardModifiers Keys, Qt::MouseButtons Buttons, bool D
   return shift;
 }
 
+// True while a modal box shuts Window off from the user.
+bool Blocked(const QWidget* Window) {
+  const QWidget* modal = QApplication::activeModalWidget();
+  return modal && Window && modal != Window->window();
+}
+
 // The control the system gives mouse input to: the capture's holder, else the one under the
 // pointer in Window; null when the pointer is outside Window.
 TControl* MouseTarget(QWidget* Window, QPoint Global) {
   if (gCaptureControl) return gCaptureControl;
-  if (!Window) return nullptr;
+  if (!Window || Blocked(Window)) return nullptr;
   const QPoint inWindow = Window->mapFromGlobal(Global);
   if (!Window->rect().contains(inWindow)) return nullptr;
   QWidget* under = Window->childAt(inWindow);
@@ -291,6 +309,59 @@ void TMouse::SetCapture(HWND Value) {
   // from outside the window too. It takes visible widgets only.
   if (control && control->Widget()->isVisible()) control->Widget()->grabMouse();
   if (previous) PostMoveAfterCapture();
+}
+
+void TMouse::CancelCapture() {
+  TWinControl* holder = gCaptureControl;
+  if (!holder) return;
+  // A point left of and above the control, which lies outside it whatever its size.
+  ::Dispatch([holder] {
+    holder->MouseInput(TControl::TMouseAction::Move, TMouseButton::mbLeft,
+                       ShiftOf(gLastKeys, gLastButtons, false), -1, -1);
+  });
+  SetCapture(nullptr);
+}
+
+void TMouse::PostMoveAtPointer() {
+  if (!QCoreApplication::instance()) return;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [] {
+        const QPoint global = QCursor::pos();
+        QWidget* under = QApplication::widgetAt(global);
+        if (!under) return;
+        ::Dispatch([&] {
+          TWidgetEvents::Move(under->window(), global, QGuiApplication::mouseButtons(),
+                              QGuiApplication::keyboardModifiers());
+        });
+      },
+      Qt::QueuedConnection);
+}
+
+namespace {
+DWORD gMessageTime = 0;
+}  // namespace
+
+DWORD GetMessageTime() { return gMessageTime; }
+
+TInputTime::TInputTime(const QEvent* Event) : FOuter(gMessageTime) {
+  switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      gMessageTime = static_cast<DWORD>(static_cast<const QInputEvent*>(Event)->timestamp());
+      break;
+    default:
+      break;
+  }
+}
+
+TInputTime::~TInputTime() { gMessageTime = FOuter; }
+
+unsigned GetDoubleClickTime() {
+  return static_cast<unsigned>(std::max(0, QGuiApplication::styleHints()->mouseDoubleClickInterval()));
 }
 
 TWinControl* FindControl(HWND Handle) {
@@ -409,7 +480,134 @@ void TWinControl::SetTabOrder(int Value) { FTabOrder = Value; }
 
 void TWinControl::SetTabStop(bool Value) {
   FTabStop = Value;
-  Widget()->setFocusPolicy(Value ? Qt::StrongFocus : Qt::NoFocus);
+  const Qt::FocusPolicy stop =
+      dynamic_cast<TCustomControl*>(this) ? Qt::TabFocus : Qt::StrongFocus;
+  Widget()->setFocusPolicy(Value ? stop : Qt::NoFocus);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
+  std::vector<TWinControl*> children;
+  for (TControl* c : FControls)
+    if (auto* w = dynamic_cast<TWinControl*>(c)) children.push_back(w);
+  std::stable_sort(children.begin(), children.end(), [](const TWinControl* a, const TWinControl* b) {
+    return a->FTabOrder < b->FTabOrder;
+  });
+  for (TWinControl* child : children) {
+    if (child->FTabStop) List.push_back(child);
+    child->GetTabOrderList(List);
+  }
+}
+
+void TWinControl::KeyDown(WORD& Key, TShiftState Shift) {
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(WORD& Key, TShiftState Shift) {
+  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::DoEnter() {
+  if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+  if (OnExit) OnExit(this);
+}
+
+namespace {
+
+// The virtual-key code of a Qt key, 0 for a key the program has no code for.
+WORD VirtualKey(int Key) {
+  if (Key >= Qt::Key_A && Key <= Qt::Key_Z) return static_cast<WORD>('A' + (Key - Qt::Key_A));
+  if (Key >= Qt::Key_0 && Key <= Qt::Key_9) return static_cast<WORD>('0' + (Key - Qt::Key_0));
+  switch (Key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return VK_TAB;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+  }
+  return 0;
+}
+
+// A key's up, held back for a moment. X11 sends each repeat of a held key as an up and a down
+// with the same time stamp; the toolkit does not always see the down in time to tell, so an up
+// becomes real only when no such down follows soon.
+struct TPendingKeyUp {
+  QPointer<QWidget> Widget;
+  int QtKey = 0;
+  quint64 Time = 0;
+  WORD Key = 0;
+  TShiftState Shift = 0;
+};
+std::optional<TPendingKeyUp> gPendingKeyUp;
+unsigned gPendingKeyUpNumber = 0;
+constexpr int KEY_UP_DELAY_MS = 100;
+
+void DeliverPendingKeyUp() {
+  if (!gPendingKeyUp) return;
+  TPendingKeyUp up = *gPendingKeyUp;
+  gPendingKeyUp.reset();
+  if (auto* control = dynamic_cast<TWinControl*>(TControl::FromWidget(up.Widget)))
+    ::Dispatch([&] { TWidgetEvents::KeyUp(*control, up.Key, up.Shift); });
+}
+
+}  // namespace
+
+void TWidgetEvents::KeyUp(TWinControl& Control, WORD Key, TShiftState Shift) {
+  Control.KeyUp(Key, Shift);
+}
+
+bool TWidgetEvents::Key(TControl& Control, const QKeyEvent& Event) {
+  auto* control = dynamic_cast<TWinControl*>(&Control);
+  WORD key = VirtualKey(Event.key());
+  if (!control || key == 0) return false;
+  const bool down = Event.type() == QEvent::KeyPress;
+  // The system repeats a held key's down, never its up.
+  if (!down && Event.isAutoRepeat()) return true;
+  const TShiftState shift = ShiftOf(Event.modifiers(), Qt::NoButton, false);
+  if (!down) {
+    DeliverPendingKeyUp();
+    gPendingKeyUp = TPendingKeyUp{Control.Widget(), Event.key(), Event.timestamp(), key, shift};
+    const unsigned number = ++gPendingKeyUpNumber;
+    QTimer::singleShot(KEY_UP_DELAY_MS, qApp, [number] {
+      if (number == gPendingKeyUpNumber) DeliverPendingKeyUp();
+    });
+    return false;  // the widget itself sees it at once
+  }
+  if (gPendingKeyUp && gPendingKeyUp->QtKey == Event.key() && Event.timestamp() != 0 &&
+      gPendingKeyUp->Time == Event.timestamp())
+    gPendingKeyUp.reset();  // a repeat: the key is still down
+  else
+    DeliverPendingKeyUp();
+  TControl* top = control;
+  while (top->Parent()) top = top->Parent();
+  if (auto* form = dynamic_cast<TForm*>(top); form && form != control && form->KeyPreview) {
+    static_cast<TWinControl*>(form)->KeyDown(key, shift);
+    if (key == 0) return true;
+  }
+  control->KeyDown(key, shift);
+  return key == 0;
+}
+
+void TWidgetEvents::Focus(TControl& Control, bool Entered) {
+  auto* control = dynamic_cast<TWinControl*>(&Control);
+  if (!control) return;
+  if (Entered) control->DoEnter();
+  else control->DoExit();
 }
 
 void TWinControl::SetFocus() { Widget()->setFocus(Qt::OtherFocusReason); }
@@ -477,12 +675,10 @@ void TWinControl::Resize() {
 void TWinControl::Loaded() {
   TControl::Loaded();
   AlignControls();
-  // Tab moves through the children that are tab stops in the order of their TabOrder.
+  // Tab moves through the tab stops in the order of GetTabOrderList, into and out of the
+  // children that hold tab stops of their own.
   std::vector<TWinControl*> stops;
-  for (TControl* c : FControls)
-    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->FTabStop) stops.push_back(w);
-  std::stable_sort(stops.begin(), stops.end(),
-                   [](const TWinControl* a, const TWinControl* b) { return a->FTabOrder < b->FTabOrder; });
+  GetTabOrderList(stops);
   for (std::size_t i = 1; i < stops.size(); ++i)
     QWidget::setTabOrder(stops[i - 1]->Widget(), stops[i]->Widget());
 }

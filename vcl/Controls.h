@@ -19,6 +19,7 @@
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
 #include "vcl/Messages.h"
+#include "winapi/WinUser.h"
 
 class QWidget;
 class QPainter;
@@ -48,6 +49,14 @@ using TShiftState = unsigned;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+// A key at the control with the focus, as a virtual-key code (VK_RETURN, 'A'); a handler that
+// sets Key to 0 has taken it, and nothing else sees it.
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+
+// How a screen reader (AT-SPI, through Qt's accessibility) sees a control that draws itself:
+// as its widget says, or as a push button named by AccessibleName, described by its hint's
+// long part, with a press action.
+enum class TAccessibleRole { arDefault, arPushButton };
 
 class TControl : public TComponent {
  public:
@@ -91,8 +100,16 @@ class TControl : public TComponent {
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool Value);
 
-  // Shown in the status bar while the pointer is over the control.
+  // Shown in the status bar while the pointer is over the control, or it has the focus.
   std::string Hint;
+
+  // The name a screen reader reads for the control; empty: what its widget tells (its text).
+  std::string AccessibleName() const;
+  void SetAccessibleName(const std::string& Value);
+  virtual TAccessibleRole AccessibleRole() const { return TAccessibleRole::arDefault; }
+  // The press action of a push button, as a screen reader's command does it. GUI thread,
+  // from the event loop.
+  virtual void AccessiblePress() {}
 
   // Repaints: at the next paint (Invalidate), or before returning (Refresh, Repaint).
   void Invalidate();
@@ -135,6 +152,7 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
+  friend class TMouse;
   friend struct TWidgetEvents;
   enum class TMouseAction { Down, Move, Up };
   // Input from the widgets: the capture on a left press and release, then the handlers.
@@ -169,9 +187,21 @@ class TWinControl : public TControl {
   int TabOrder() const { return FTabOrder; }
   void SetTabOrder(int Value);
   bool TabStop() const { return FTabStop; }
+  // A tab stop takes the focus from Tab and Shift+Tab; a list or an editor also from a click,
+  // a control that draws itself (TCustomControl) not.
   void SetTabStop(bool Value);
   void SetFocus();
   bool Focused() const;
+  // The tab stops in and below this control, in the order Tab visits them: the children by
+  // TabOrder, each followed by the tab stops inside it.
+  void GetTabOrderList(std::vector<TWinControl*>& List) const;
+
+  // Keys reach the control that has the focus, after its form's OnKeyDown (KeyPreview).
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  // The control has received or lost the keyboard focus.
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
 
   // The control's window handle, made on first use; unique while the control lives.
   HWND Handle();
@@ -190,9 +220,16 @@ class TWinControl : public TControl {
   void Resize() override;
   // Fills the control with its colour.
   void WMEraseBkgnd(TWMEraseBkgnd& Message);
+  // Each calls its event when assigned. A key held down repeats its KeyDown, with one KeyUp
+  // at the end; a key's KeyUp comes a moment (100 ms) after the key went up.
+  virtual void KeyDown(WORD& Key, TShiftState Shift);
+  virtual void KeyUp(WORD& Key, TShiftState Shift);
+  virtual void DoEnter();
+  virtual void DoExit();
 
  private:
   friend class TControl;
+  friend struct TWidgetEvents;
   std::vector<TControl*> FControls;  // children, in the order they were parented; not owned
   HWND FHandle = nullptr;
   int FTabOrder = -1;
@@ -240,6 +277,22 @@ class TMouse {
   // wherever the pointer is); null releases the capture. Setting the holder again does
   // nothing, and a handle of no live control releases it.
   void SetCapture(HWND Value);
+  // As the system does when a modal box opens: the holder of the capture sees the pointer
+  // leave it (a move at a point outside it), then the capture is released.
+  void CancelCapture();
+  // As the system does when a modal box has closed: the control under the pointer gets a move
+  // there, so that it knows the pointer is on it without waiting for the pointer to move.
+  void PostMoveAtPointer();
 };
+
+// The desktop's double-click time in milliseconds: two presses closer than this are one
+// double-click.
+unsigned GetDoubleClickTime();
+
+// The time of the user's input that is being handled now (a press of a mouse button or a
+// key), in milliseconds as the desktop stamped it when the user made it, however late the
+// program handles it; 0 while no input of the user is being handled (a screen reader's action,
+// a timer). Only the difference of two such times means anything.
+DWORD GetMessageTime();
 
 extern TMouse* Mouse;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "vcl/Accessibility.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ControlWidget.h"
 #include "vcl/Dialogs.h"
@@ -201,20 +202,48 @@ void TApplication::Initialize() {
     QMetaObject::invokeMethod(qt, [] { CheckSynchronize(); }, Qt::QueuedConnection);
   });
   SetApplicationHandleException([this](std::exception_ptr Error) { HandleException(Error); });
-  // A wait for another process (the shell's open) keeps the windows painting and answering.
-  SetMessagePump([] { QCoreApplication::processEvents(); });
+  // A wait for another process (the shell's open) keeps the windows painting; while the
+  // program shows itself busy, what the user does waits until it is done.
+  SetMessagePump([] {
+    QCoreApplication::processEvents(TScreen::Cursor() == TCursor::crHourGlass
+                                        ? QEventLoop::ExcludeUserInputEvents
+                                        : QEventLoop::AllEvents);
+  });
+  // The status bar follows the keyboard focus too.
+  QObject::connect(FQtApplication.get(), &QApplication::focusChanged, FQtApplication.get(),
+                   [this](QWidget*, QWidget* Now) {
+                     if (TControl* control = TControl::FromWidget(Now))
+                       Dispatch([this, control] { HintFocusChanged(control); });
+                   });
+  InstallAccessibility();
   // "Idle" is the moment the event loop is about to wait for the next event.
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                    FQtApplication.get(), [this] { Dispatch([this] { HintMouseIdle(); }); });
 }
 
-void TApplication::HintMouseIdle() {
+namespace {
+
+// The first non-empty hint from the control up through its parents.
+std::string HintOf(const TControl* Control) {
   std::string hint;
-  for (TControl* control = TControl::FromWidget(QApplication::widgetAt(QCursor::pos()));
-       control && hint.empty(); control = control->Parent())
-    hint = control->Hint;
+  for (; Control && hint.empty(); Control = Control->Parent()) hint = Control->Hint;
+  return hint;
+}
+
+}  // namespace
+
+void TApplication::HintMouseIdle() {
+  const TControl* control = TControl::FromWidget(QApplication::widgetAt(QCursor::pos()));
+  std::string hint = HintOf(control);
+  // Only a change under the pointer counts, so that the focus's hint stays until the pointer
+  // moves onto something else.
+  if (control == FPointerControl && hint == FPointerHint) return;
+  FPointerControl = control;
+  FPointerHint = hint;
   SetHint(hint);
 }
+
+void TApplication::HintFocusChanged(TControl* Focused) { SetHint(HintOf(Focused)); }
 
 void TApplication::SetHint(const std::string& Value) {
   if (Value == FHint) return;
@@ -264,6 +293,20 @@ void TApplication::HandleException(std::exception_ptr Error) noexcept {
 bool TApplication::Active() const {
   if (FActiveHook) return FActiveHook();
   return FQtApplication && QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+namespace {
+TCursor gCursor = TCursor::crDefault;
+}
+
+TCursor TScreen::Cursor() { return gCursor; }
+
+void TScreen::SetCursor(TCursor Value) {
+  if (Value == gCursor) return;
+  gCursor = Value;
+  if (!qApp) return;
+  if (Value == TCursor::crHourGlass) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
 }
 
 int TScreen::Width() {

@@ -51,6 +51,8 @@ class TForm : public TWinControl {
   TPosition Position = TPosition::poDesigned;
   // The control that holds the keyboard focus when the window is first shown.
   TWinControl* ActiveControl = nullptr;
+  // On: every key down goes to the form's OnKeyDown before the control with the focus.
+  bool KeyPreview = false;
   // The window's own icon, which the desktop shows from the next Show on.
   TIcon* Icon() const { return FIcon.get(); }
 
@@ -133,8 +135,11 @@ class TApplication : public TComponent {
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& Value);
   TNotifyEvent OnHint;
-  // Finds the hint for the control under the pointer now; the idle handler calls it.
+  // Finds the hint for the control under the pointer now; the idle handler calls it. When
+  // that control has changed, its hint shows.
   void HintMouseIdle();
+  // The hint of the control that has just received the focus shows, as the pointer's does.
+  void HintFocusChanged(TControl* Focused);
 
  private:
   std::function<bool()> FActiveHook;
@@ -143,9 +148,14 @@ class TApplication : public TComponent {
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
   std::string FHint;
+  // What was under the pointer when the idle handler last looked, and its hint; only compared.
+  const TControl* FPointerControl = nullptr;
+  std::string FPointerHint;
 };
 
 extern TApplication* Application;
+
+enum class TCursor { crDefault, crHourGlass };
 
 // The desktop's screen. The work area is what panels and docks leave of it.
 struct TScreen {
@@ -155,4 +165,8 @@ struct TScreen {
   static int WorkAreaTop();
   static int WorkAreaWidth();
   static int WorkAreaHeight();
+  // The pointer's shape over every window of the program: crHourGlass while it is busy, when
+  // user input to its windows is also held back, to reach them once crDefault is set again.
+  static TCursor Cursor();
+  static void SetCursor(TCursor Value);
 };

@@ -234,3 +234,19 @@ void TCanvas::Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4
   UsePenAndBrush(*drawing.operator->(), *this);
   drawing->drawPath(path);
 }
+
+void TCanvas::DrawFocusRect(const TRect& Rect) {
+  TDrawing drawing(*this);
+  if (!drawing || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top) return;
+  auto dot = [&](int X, int Y) {
+    drawing->fillRect(X, Y, 1, 1, (X + Y) % 2 == 0 ? Qt::black : Qt::white);
+  };
+  for (int x = Rect.Left; x < Rect.Right; ++x) {
+    dot(x, Rect.Top);
+    if (Rect.Bottom - 1 > Rect.Top) dot(x, Rect.Bottom - 1);
+  }
+  for (int y = Rect.Top + 1; y < Rect.Bottom - 1; ++y) {
+    dot(Rect.Left, y);
+    if (Rect.Right - 1 > Rect.Left) dot(Rect.Right - 1, y);
+  }
+}

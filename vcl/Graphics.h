@@ -96,6 +96,9 @@ class TCanvas : public TObject {
   // The slice of that ellipse from the radial through (X3, Y3) counterclockwise to the
   // radial through (X4, Y4); the whole ellipse when both radials are one.
   void Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
+  // The keyboard focus mark: a dotted line along Rect's edge inside it, black and white dots by
+  // turns, so that it shows on any picture.
+  void DrawFocusRect(const TRect& Rect);
 
   // The painter the canvas draws with; only while a control's paint runs.
   QPainter* Painter() const { return FPainter; }

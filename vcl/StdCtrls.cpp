@@ -59,8 +59,14 @@ void TLabel::SetCaption(const std::string& Value) {
   FShown = FromQString(shown);
   // The QLabel's own text serves the desktop's accessibility; the label draws itself.
   static_cast<QLabel*>(Widget())->setText(DrawnText(shown, FShowAccelChar));
+  if (FFocusControl) SetFocusControl(FFocusControl);
   AdjustBounds();
   Invalidate();
+}
+
+void TLabel::SetFocusControl(TWinControl* Value) {
+  FFocusControl = Value;
+  if (Value) Value->SetAccessibleName(FromQString(static_cast<QLabel*>(Widget())->text()));
 }
 
 void TLabel::SetAlignment(TAlignment Value) {
@@ -192,6 +198,12 @@ class TListBox::TView : public TControlWidget<QListView> {
   }
 
  protected:
+  // The list's own mouse input arrives at its viewport.
+  bool viewportEvent(QEvent* Event) override {
+    const TInputTime time(Event);
+    return QListView::viewportEvent(Event);
+  }
+
   void mousePressEvent(QMouseEvent* Event) override {
     FSelectedByPress = false;
     QListView::mousePressEvent(Event);
@@ -200,8 +212,30 @@ class TListBox::TView : public TControlWidget<QListView> {
     if (!FSelectedByPress && hit.isValid() && hit.row() == FListBox.ItemIndex()) Click();
   }
 
+  void mouseDoubleClickEvent(QMouseEvent* Event) override {
+    QListView::mouseDoubleClickEvent(Event);
+    const QModelIndex hit = indexAt(Event->position().toPoint());
+    if (FControl && hit.isValid() && FListBox.OnDblClick)
+      ::Dispatch([this] { FListBox.OnDblClick(&FListBox); });
+  }
+
+  // One item stays picked: a click on blank space, Ctrl+click or Ctrl+Space on the picked item,
+  // or a drag off the items, which Qt's single selection takes to clear it, change nothing.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& Index,
+                                                       const QEvent* Event) const override {
+    const QItemSelectionModel::SelectionFlags flags = QListView::selectionCommand(Index, Event);
+    if (!Index.isValid()) return QItemSelectionModel::NoUpdate;
+    const bool unpicks = (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) ||
+                         ((flags & QItemSelectionModel::Clear) && !(flags & QItemSelectionModel::Select));
+    if (unpicks)
+      return selectionModel()->isSelected(Index)
+                 ? QItemSelectionModel::NoUpdate
+                 : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    return flags;
+  }
+
   void focusInEvent(QFocusEvent* Event) override {
-    QListView::focusInEvent(Event);
+    TControlWidget::focusInEvent(Event);
     // Coming into the list selects nothing and leaves no item current: the first arrow key
     // then picks the first item.
     if (FListBox.ItemIndex() < 0 && selectionModel()) {

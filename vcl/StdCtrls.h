@@ -40,6 +40,11 @@ class TLabel : public TGraphicControl {
   // caption: no screen is wide enough for more, and a huge caption stays cheap.
   static constexpr int MAX_SHOWN_CHARS = 4096;
 
+  // The control this label is the heading of: a screen reader reads the label's text as that
+  // control's name. Not owned, and it must outlive the label; null for none.
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* Value);
+
  protected:
   void Paint() override;
   void ApplyFont() override;
@@ -56,6 +61,8 @@ class TLabel : public TGraphicControl {
   bool FTransparent = false;
   bool FShowAccelChar = true;
   TEllipsisPosition FEllipsisPosition = TEllipsisPosition::epNone;
+
+  TWinControl* FFocusControl = nullptr;
 };
 
 class TListBox;
@@ -89,8 +96,11 @@ class TListBox : public TWinControl {
   void SetItemHeight(int Value);
 
   // Raised when the user selects an item, with the mouse or the keyboard; also when the user
-  // clicks the item that is already selected. Never for a selection made by the program.
+  // clicks the item that is already selected. Never for a selection made by the program. Once
+  // an item is selected, only the program or a pick of another item changes that.
   TNotifyEvent OnClick;
+  // Raised by a double-click on an item, after the click of its first press.
+  TNotifyEvent OnDblClick;
 
  protected:
   void ApplyColor() override;

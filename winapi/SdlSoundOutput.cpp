@@ -66,7 +66,10 @@ class TSdlSoundOutput final : public ISoundOutput {
     FRing.assign(static_cast<std::size_t>(std::max(Rate / 4, 4096) * Channels), 0);
     FRead = FWrite = 0;
     FDevice = Sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (FDevice == 0) return false;
+    if (FDevice == 0) {
+      ReportNoSoundDevice();
+      return false;
+    }
     FRate = Rate;
     FChannels = Channels;
     FBufferFrames = have.samples;

@@ -1,6 +1,7 @@
 #pragma once
 // Windows thread message queues stand-in: one first-in first-out queue per thread, over a
-// std::mutex and std::condition_variable. Posting never waits for the reader.
+// std::mutex and std::condition_variable. Posting never waits for the reader. Also the
+// virtual-key codes of the keyboard.
 
 #include <vector>
 
@@ -17,6 +18,17 @@ using LPMSG = MSG*;
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 constexpr UINT WM_QUIT = 0x0012;
+
+// Virtual-key codes of the keys the program looks at; letters and digits are their capitals
+// and digits ('A', '0').
+constexpr WORD VK_TAB = 0x09;
+constexpr WORD VK_RETURN = 0x0D;
+constexpr WORD VK_ESCAPE = 0x1B;
+constexpr WORD VK_SPACE = 0x20;
+constexpr WORD VK_LEFT = 0x25;
+constexpr WORD VK_UP = 0x26;
+constexpr WORD VK_RIGHT = 0x27;
+constexpr WORD VK_DOWN = 0x28;
 
 // The calling thread's identifier, never 0 and never reused. A thread that asks for the first
 // time gets its identifier and an empty message queue.

@@ -1,19 +1,61 @@
 #!/usr/bin/python3
-"""The window as a screen reader reads it, through AT-SPI: a minimal client for end-to-end tests.
+"""The window as a screen reader reads it: a small AT-SPI client for end-to-end tests.
 
-Used through lib.sh (start_a11y gives a private accessibility bus; a11y runs this):
-    a11y wait 'frame:CD-menu'                       until the object is in the tree
-    a11y wait 'list item:Dammen' --state selected   ... and has the state
-    a11y wait 'text' --text-contains 'damspel'      ... and its text holds the words
-    a11y action 'list item:Dammen' Toggle           does the object's action, as a screen reader
-    a11y tree                                       prints the tree, for a failing check
+Start it through lib.sh, which gives it a private accessibility bus (start_a11y) and a short
+name (a11y):
 
-A selector is "ROLE:NAME > ROLE:NAME ...", each step a descendant of the one before; a step
-without ":NAME" matches any name. Every command polls the tree afresh every 50 ms until its
-deadline (--timeout, default 20 s); exit status 0 when it held, 1 at the deadline.
+    start_x; start_a11y             # Xvfb, then a private session bus with the AT-SPI bus on it
+    start_menu log "$menu"          # the program finds the bus; QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    a11y wait 'frame:CD-menu'                          # until the window is in the tree
+    a11y wait 'push button:Installeer' --description 'Klik om...' --action Press
+    a11y wait 'list:Programmanaam > list item:Dammen' --state selected
+    a11y wait 'status bar' --text 'Kies een programma dat u wilt installeren...'
+    a11y action 'push button:E-mail' Press          # does the action, as a screen reader does
+    a11y get 'push button:Homepage' description     # prints one property
+    xdotool mousemove $(a11y get 'alert:Lumacrest > push button:OK' center) click 1
+    a11y wait 'alert:Lumacrest' --gone               # until the box has closed
+    a11y tree                                        # the whole tree, for a failing check
+
+Commands:
+    wait SELECTOR [CONDITIONS]  polls until an object matches the selector and every condition,
+                                then prints it; fails, printing what it saw, at the deadline.
+    get SELECTOR FIELD          waits for the object, prints one field: role, name, description,
+                                text, states, actions, extents ("x y width height" on the
+                                screen) or center ("x y", where a person would click it).
+    action SELECTOR ACTION      waits for the object and does its action (name without regard
+                                to case), as a screen reader's command does.
+    tree                        prints the application's tree: role, name, states, actions.
+
+A SELECTOR is a path of steps from the application down, "ROLE:NAME > ROLE:NAME ...": each step
+matches a descendant (at any depth) of the object the step before matched. ROLE is the AT-SPI
+role name as a screen reader says it ("frame", "push button", "list item", "alert"); NAME
+matches the object's name exactly, or as a regular expression (whole name) when it begins
+with "~"; a step without ":" matches any name. The first match in tree order counts.
+
+CONDITIONS (all must hold at once):
+    --name TEXT            the name is exactly TEXT (for selectors that found it by role)
+    --text TEXT            its text (Text interface, else its name) is exactly TEXT
+    --text-contains TEXT   its text holds TEXT somewhere
+    --description TEXT     its description is exactly TEXT
+    --state STATE          it has the state ("focused", "selected", "showing", ...); repeatable
+    --no-state STATE       it does not have the state; repeatable
+    --action ACTION        it offers the action; repeatable
+    --gone                 no object matches the selector (the others then make no sense)
+
+Options: --app NAME (the application's name in the tree; default $ATSPI_APP or "lumacrest"),
+--timeout SECONDS (default $ATSPI_TIMEOUT or 20). Every wait polls the tree afresh, with no
+cache, every 50 ms until the deadline; the exit status is 0 when the condition held, 1 when
+the deadline passed, 2 for a wrong command line.
+
+"atspi.py serve REQUESTS REPLIES" answers commands through two named pipes, which saves the
+start of Python at every command; lib.sh's a11y uses it once start_a11y has started it.
 """
 
 import argparse
+import contextlib
+import io
+import os
+import re
 import sys
 import time
 import warnings
@@ -21,124 +63,317 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
+# The interface getters we use are marked deprecated in newer libatspi, and still work.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+
+class Step:
+    def __init__(self, text):
+        role, colon, name = text.strip().partition(":")
+        self.role = role.strip()
+        self.name = name if colon else None
+        self.text = text.strip()
+
+    def matches(self, obj):
+        if obj.get_role_name() != self.role:
+            return False
+        if self.name is None:
+            return True
+        name = obj.get_name() or ""
+        if self.name.startswith("~"):
+            return re.fullmatch(self.name[1:], name) is not None
+        return name == self.name
+
+
+def parse_selector(text):
+    return [Step(part) for part in text.split(">") if part.strip()]
 
 
 def children(obj):
     try:
-        return [c for c in (obj.get_child_at_index(i) for i in range(obj.get_child_count())) if c]
-    except Exception:  # an object that went away while we looked
+        count = obj.get_child_count()
+    except GLib.Error:
         return []
+    found = []
+    for i in range(count):
+        try:
+            child = obj.get_child_at_index(i)
+        except GLib.Error:
+            continue
+        if child is not None:
+            found.append(child)
+    return found
 
 
 def descendants(obj):
+    """Every object below obj, in tree order (depth first)."""
     for child in children(obj):
         yield child
         yield from descendants(child)
 
 
-def matches(obj, step):
-    role, colon, name = step.partition(":")
-    try:
-        return obj.get_role_name() == role.strip() and (not colon or obj.get_name() == name)
-    except Exception:
-        return False
-
-
-def find(app, selector):
-    found = [app]
-    for step in [s.strip() for s in selector.split(">")]:
-        found = [d for f in found for d in descendants(f) if matches(d, step)]
-    return found[0] if found else None
-
-
-def application(name):
+def find_app(name):
     desktop = Atspi.get_desktop(0)
     for app in children(desktop):
-        if app.get_name() == name:
-            return app
+        try:
+            if app.get_name() == name:
+                # Every question goes to the application, so that a poll sees what is now.
+                app.set_cache_mask(Atspi.Cache.NONE)
+                app.clear_cache()
+                return app
+        except GLib.Error:
+            continue
     return None
 
 
-def text_of(obj):
-    iface = obj.get_text_iface()
-    if iface:
-        return Atspi.Text.get_text(obj, 0, Atspi.Text.get_character_count(obj))
-    return obj.get_name() or ""
+def find(app, steps):
+    """The first object in tree order that the path of steps reaches, or None."""
+
+    def walk(obj, rest):
+        for node in descendants(obj):
+            try:
+                if rest[0].matches(node):
+                    if len(rest) == 1:
+                        return node
+                    found = walk(node, rest[1:])
+                    if found is not None:
+                        return found
+            except GLib.Error:
+                continue
+        return None
+
+    return walk(app, steps)
 
 
-def state_names(obj):
-    return [Atspi.StateType(s).value_nick for s in obj.get_state_set().get_states()]
+def states(obj):
+    state_set = obj.get_state_set()
+    return sorted(
+        Atspi.StateType(s).value_nick for s in range(Atspi.StateType.LAST_DEFINED) if state_set.contains(s)
+    )
 
 
-def action_names(obj):
-    if not obj.get_action_iface():
+def actions(obj):
+    iface = obj.get_action_iface()
+    if iface is None:
         return []
     return [Atspi.Action.get_action_name(obj, i) for i in range(Atspi.Action.get_n_actions(obj))]
 
 
-def dump(obj, depth=0):
+def text(obj):
+    if obj.get_text_iface() is not None:
+        return Atspi.Text.get_text(obj, 0, Atspi.Text.get_character_count(obj))
+    return obj.get_name() or ""
+
+
+def extents(obj):
+    r = Atspi.Component.get_extents(obj, Atspi.CoordType.SCREEN)
+    return r.x, r.y, r.width, r.height
+
+
+def center(obj):
+    x, y, w, h = extents(obj)
+    return "%d %d" % (x + w // 2, y + h // 2)
+
+
+FIELDS = {
+    "center": center,
+    "extents": lambda o: "%d %d %d %d" % extents(o),
+    "role": lambda o: o.get_role_name(),
+    "name": lambda o: o.get_name() or "",
+    "description": lambda o: o.get_description() or "",
+    "text": text,
+    "states": lambda o: " ".join(states(o)),
+    "actions": lambda o: " ".join(actions(o)),
+}
+
+
+def describe(obj):
+    return "{role} '{name}' description='{desc}' states=[{states}] actions=[{actions}]".format(
+        role=obj.get_role_name(),
+        name=obj.get_name() or "",
+        desc=obj.get_description() or "",
+        states=" ".join(states(obj)),
+        actions=" ".join(actions(obj)),
+    )
+
+
+def dump(obj, depth=0, out=sys.stderr):
     try:
-        print("%s%s '%s' [%s] actions=[%s]" % ("  " * depth, obj.get_role_name(), obj.get_name(),
-                                               " ".join(state_names(obj)),
-                                               " ".join(action_names(obj))), file=sys.stderr)
-    except Exception:
-        return
+        line = describe(obj)
+        if obj.get_text_iface() is not None:
+            line += " text='%s'" % text(obj)[:80].replace("\n", "\\n")
+    except GLib.Error as e:
+        line = "(gone: %s)" % e
+    print("  " * depth + line, file=out)
     for child in children(obj):
-        dump(child, depth + 1)
+        dump(child, depth + 1, out)
 
 
-def check(args, app):
-    obj = find(app, args.selector)
-    if obj is None:
-        return None, "nothing matches '%s'" % args.selector
+def holds(obj, args):
+    """Why obj does not meet the conditions, or None when it does."""
+    if args.name is not None and (obj.get_name() or "") != args.name:
+        return "name is '%s'" % (obj.get_name() or "")
+    if args.text is not None and text(obj) != args.text:
+        return "text is '%s'" % text(obj)
+    if args.text_contains is not None and args.text_contains not in text(obj):
+        return "text is '%s'" % text(obj)[:200]
+    if args.description is not None and (obj.get_description() or "") != args.description:
+        return "description is '%s'" % (obj.get_description() or "")
+    have = states(obj)
     for state in args.state or []:
-        if state not in state_names(obj):
-            return None, "'%s' has states [%s]" % (args.selector, " ".join(state_names(obj)))
-    if args.text_contains and args.text_contains not in text_of(obj):
-        return None, "'%s' reads '%s'" % (args.selector, text_of(obj)[:200])
-    if args.command == "action":
-        names = action_names(obj)
-        if args.name not in names:
-            return None, "'%s' offers [%s]" % (args.selector, " ".join(names))
-        return (obj, None) if Atspi.Action.do_action(obj, names.index(args.name)) else (None, "refused")
-    return obj, None
+        if state not in have:
+            return "states are [%s], without %s" % (" ".join(have), state)
+    for state in args.no_state or []:
+        if state in have:
+            return "states are [%s], with %s" % (" ".join(have), state)
+    offered = [a.lower() for a in actions(obj)]
+    for action in args.action or []:
+        if action.lower() not in offered:
+            return "actions are [%s], without %s" % (" ".join(actions(obj)), action)
+    return None
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", default="lumacrest")
-    parser.add_argument("--timeout", type=float, default=20)
-    sub = parser.add_subparsers(dest="command", required=True)
-    for name in ("wait", "action"):
-        command = sub.add_parser(name)
-        command.add_argument("selector")
-        if name == "action":
-            command.add_argument("name")
-        command.add_argument("--state", action="append")
-        command.add_argument("--text-contains")
-    sub.add_parser("tree")
-    args = parser.parse_args()
-
+def poll(args, check):
+    """Calls check(app) every 50 ms until it returns something other than None or the deadline
+    passes; returns (result, last reason)."""
     deadline = time.monotonic() + args.timeout
-    why = "no application '%s' on the accessibility bus" % args.app
+    reason = "application '%s' not in the tree" % args.app
     while True:
-        app = application(args.app)
+        app = find_app(args.app)
         if app is not None:
-            if args.command == "tree":
-                dump(app)
-                return 0
-            obj, why = check(args, app)
-            if obj is not None:
-                return 0
-        if time.monotonic() > deadline:
-            print("a11y %s: %s" % (args.command, why), file=sys.stderr)
-            if app is not None:
-                dump(app)
-            return 1
+            try:
+                result, reason = check(app)
+                if result is not None:
+                    return result, reason
+            except GLib.Error as e:  # an object went away while we looked
+                reason = str(e)
+        if time.monotonic() >= deadline:
+            return None, reason
         time.sleep(0.05)
+
+
+def failed(args, message):
+    print("atspi: %s (within %gs)" % (message, args.timeout), file=sys.stderr)
+    app = find_app(args.app)
+    if app is not None:
+        print("the tree of '%s':" % args.app, file=sys.stderr)
+        dump(app)
+    return 1
+
+
+def cmd_wait(args):
+    steps = parse_selector(args.selector)
+
+    def check(app):
+        obj = find(app, steps)
+        if args.gone:
+            return (True, None) if obj is None else (None, "still there: " + describe(obj))
+        if obj is None:
+            return None, "nothing matches '%s'" % args.selector
+        why = holds(obj, args)
+        return (obj, None) if why is None else (None, "'%s': %s" % (args.selector, why))
+
+    result, reason = poll(args, check)
+    if result is None:
+        return failed(args, reason)
+    if not args.gone:
+        print(describe(result))
+    return 0
+
+
+def cmd_get(args):
+    steps = parse_selector(args.selector)
+    obj, reason = poll(args, lambda app: (find(app, steps), "nothing matches '%s'" % args.selector))
+    if obj is None:
+        return failed(args, reason)
+    print(FIELDS[args.field](obj))
+    return 0
+
+
+def cmd_action(args):
+    steps = parse_selector(args.selector)
+
+    def check(app):
+        obj = find(app, steps)
+        if obj is None:
+            return None, "nothing matches '%s'" % args.selector
+        names = [a.lower() for a in actions(obj)]
+        if args.name.lower() not in names:
+            return None, "'%s' offers [%s], not %s" % (args.selector, " ".join(names), args.name)
+        return (Atspi.Action.do_action(obj, names.index(args.name.lower())), None)
+
+    done, reason = poll(args, check)
+    if not done:
+        return failed(args, reason or "the action '%s' was refused" % args.name)
+    return 0
+
+
+def cmd_tree(args):
+    app, reason = poll(args, lambda app: (app, None))
+    if app is None:
+        return failed(args, reason)
+    dump(app, out=sys.stdout)
+    return 0
+
+
+def serve(requests, replies):
+    """Answers command lines read from the pipe REQUESTS on the pipe REPLIES, so that a test
+    starts Python and its AT-SPI library once: a request is the arguments separated by \\x1f,
+    ending in a newline; the reply is what the command printed, then the line "\\x1e STATUS"."""
+    with open(requests, "r") as inp, open(replies, "w") as out:
+        for line in inp:
+            printed = io.StringIO()
+            with contextlib.redirect_stdout(printed):
+                try:
+                    status = main(line.rstrip("\n").split("\x1f"))
+                except SystemExit as e:
+                    status = e.code if isinstance(e.code, int) else 2
+                except Exception as e:  # noqa: BLE001 - the test reads it as a failed check
+                    print("atspi: %r" % e, file=sys.stderr)
+                    status = 1
+            out.write(printed.getvalue())
+            out.write("\x1e %d\n" % status)
+            out.flush()
+    return 0
+
+
+def main(argv=None):
+    if argv is None and len(sys.argv) == 4 and sys.argv[1] == "serve":
+        return serve(sys.argv[2], sys.argv[3])
+    parser = argparse.ArgumentParser(description="AT-SPI client for end-to-end tests")
+    parser.add_argument("--app", default=os.environ.get("ATSPI_APP", "lumacrest"))
+    parser.add_argument("--timeout", type=float, default=float(os.environ.get("ATSPI_TIMEOUT", "20")))
+    sub = parser.add_subparsers(dest="command", required=True)
+
+    wait = sub.add_parser("wait")
+    wait.add_argument("selector")
+    wait.add_argument("--name")
+    wait.add_argument("--text")
+    wait.add_argument("--text-contains")
+    wait.add_argument("--description")
+    wait.add_argument("--state", action="append")
+    wait.add_argument("--no-state", action="append")
+    wait.add_argument("--action", action="append")
+    wait.add_argument("--gone", action="store_true")
+    wait.set_defaults(run=cmd_wait)
+
+    get = sub.add_parser("get")
+    get.add_argument("selector")
+    get.add_argument("field", choices=sorted(FIELDS))
+    get.set_defaults(run=cmd_get)
+
+    action = sub.add_parser("action")
+    action.add_argument("selector")
+    action.add_argument("name")
+    action.set_defaults(run=cmd_action)
+
+    tree = sub.add_parser("tree")
+    tree.set_defaults(run=cmd_tree)
+
+    args = parser.parse_args(argv)
+    return args.run(args)
 
 
 if __name__ == "__main__":

@@ -11,15 +11,14 @@ cd "$(copy_demo_cd)"
 QT_SCALE_FACTOR=2 SDL_AUDIODRIVER=dummy start_menu stderr.log "$menu"
 window=$(wait_for_window "CD-menu")
 xdotool mousemove 0 0
-sleep 0.5
 shot="$(shots_dir)/high-dpi.png"
-import -window root "$shot"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 918 ] || fail "window ${WIDTH}x${HEIGHT}, not 1280x918"
 [ "$X" -eq $(((2048 - WIDTH) / 2)) ] || fail "not centred"
 # The first heading spans logical x 10..210 (the gap to the next one 210..220), the title list
 # starts at 220; on the screen all at twice those places.
-[ "$(pixel "$shot" $((X + 2 * 15)) $((Y + 2 * 90)))" = "srgb(255,255,0)" ] || fail "no heading at twice its place"
+heading() { import -window root "$shot" && [ "$(pixel "$shot" $((X + 2 * 15)) $((Y + 2 * 90)))" = "srgb(255,255,0)" ]; }
+wait_until 10 heading || fail "no heading at twice its place"
 [ "$(pixel "$shot" $((X + 2 * 205)) $((Y + 2 * 90)))" = "srgb(255,255,0)" ] || fail "heading narrower than twice"
 [ "$(pixel "$shot" $((X + 2 * 215)) $((Y + 2 * 90)))" != "srgb(255,255,0)" ] || fail "no gap between the headings"
 [ "$(pixel "$shot" $((X + 2 * 320)) $((Y + 2 * 300)))" = "srgb(0,255,255)" ] || fail "no title list at twice its place"

@@ -8,14 +8,16 @@ source "$(dirname "$0")/lib.sh"
 menu=$(realpath "$1")
 
 start_x
+start_a11y
 cd=$(copy_demo_cd)
 work=$(mktemp -d)
 _cleanup+=("rm -rf '$work'")
 mkdir -p "$work/tmp" "$work/xdg" "$work/bin"
-# The installers log to $TMPDIR; xdg-open finds no desktop, no handler, and our browser.
+# The installers log to $TMPDIR; xdg-open finds no desktop (the session bus is the private one
+# of start_a11y), no handler, and our browser.
 export TMPDIR=$work/tmp XDG_DATA_HOME=$work/xdg XDG_DATA_DIRS=$work/xdg \
   XDG_CONFIG_HOME=$work/xdg XDG_CONFIG_DIRS=$work/xdg SDL_AUDIODRIVER=dummy
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DBUS_SESSION_BUS_ADDRESS
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
 cat >"$work/bin/browser" <<EOF
 #!/bin/sh
 printf '%s\n' "\$1" >> "$work/opened"
@@ -37,7 +39,7 @@ start_menu() {
   pid=$!
   _cleanup+=("kill $pid 2>/dev/null")
   window=$(wait_for_window "CD-menu")
-  sleep 0.3
+  a11y wait 'frame:CD-menu' --state active >/dev/null
   eval "$(xdotool getwindowgeometry --shell "$window")"
   buttons_top=$((Y + HEIGHT - 82 - 40))  # the install button's top; no frame under Xvfb
 }
@@ -69,17 +71,12 @@ kill -0 "$pid" || fail "the menu ended"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 
-# A desktop that cannot open the address: the menu says so in a box.
+# A desktop that cannot open the address: the menu says so in a box, closed with its OK.
 start_menu "$work/bin/refuser"
 click $((X + 30 + 16)) $((buttons_top + 30 + 16))
-wait_for_window "Lumacrest" >/dev/null
-sleep 0.3
+a11y wait 'alert:Lumacrest' --description "'mailto:cd@tarnwick.nl' niet gelukt..." >/dev/null
 import -window root "$(shots_dir)/launch-refused.png"
-xdotool key Return
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '^Lumacrest$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^Lumacrest$' >/dev/null 2>&1 && fail "the box did not close"
+xdotool mousemove $(a11y get 'alert:Lumacrest > push button:OK' center) click 1
+a11y wait 'alert:Lumacrest' --gone || fail "the box did not close"
 kill -0 "$pid" || fail "the menu ended"
 echo "ok: installer ran in $folder; e-mail and homepage opened; a refusal is reported"

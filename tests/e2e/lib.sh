@@ -1,6 +1,7 @@
 # Helpers for end-to-end tests, sourced by each *.test.sh: a private X server, a private
-# sound server with a null sink, waiting for windows, pixel checks. Everything started here
-# is stopped when the test's shell exits.
+# sound server with a null sink, a private accessibility bus with a screen reader's view of the
+# window (a11y), waiting for windows and conditions, pixel checks. Everything started here is
+# stopped when the test's shell exits.
 
 _cleanup=()
 _on_exit() {
@@ -61,6 +62,104 @@ start_pulse() {
   fail "pulseaudio did not start: $(cat "$PULSE_DIR/log")"
 }
 
+# Runs "$2..." every 0.1 s until it succeeds, for at most $1 seconds; fails when it never does.
+wait_until() {
+  local seconds=$1
+  shift
+  local deadline=$(($(date +%s%N) + seconds * 1000000000))
+  until "$@"; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# A private session bus with the accessibility (AT-SPI) bus on it, as a desktop with a screen
+# reader has; after start_x, since the bus is also announced on the X display. Programs started
+# afterwards (Qt, with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1) show their windows on it, and a11y
+# reads them (see atspi.py for its commands).
+start_a11y() {
+  local dir launcher
+  dir=$(mktemp -d)
+  _cleanup+=("rm -rf '$dir'")
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$dir/address" >"$dir/bus.log" 2>&1 &
+  local bus=$!
+  _cleanup+=("kill $bus 2>/dev/null; wait $bus 2>/dev/null")
+  wait_until 10 test -s "$dir/address" || fail "no session bus: $(cat "$dir/bus.log")"
+  export DBUS_SESSION_BUS_ADDRESS
+  DBUS_SESSION_BUS_ADDRESS=$(head -1 "$dir/address")
+  for launcher in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher ""; do
+    [ -x "$launcher" ] && break
+  done
+  [ -n "$launcher" ] || fail "at-spi-bus-launcher not found (package at-spi2-core)"
+  "$launcher" --launch-immediately >"$dir/launcher.log" 2>&1 &
+  local pid=$!
+  _cleanup+=("kill $pid 2>/dev/null; wait $pid 2>/dev/null")
+  a11y_bus() {
+    dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+      org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' '
+  }
+  # Its address is given out before the bus takes connections: wait for both.
+  bus_answers() {
+    local address
+    address=$(a11y_bus) && [ -n "$address" ] &&
+      dbus-send --bus="$address" --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.GetId >/dev/null 2>&1
+  }
+  wait_until 10 bus_answers || fail "no accessibility bus: $(cat "$dir/launcher.log")"
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ATSPI_APP=lumacrest
+  A11Y_DIR=$dir
+  _a11y_client
+}
+
+# Starts the AT-SPI client that a11y sends its commands to, through two named pipes.
+_a11y_client() {
+  local n=$((${A11Y_STARTS:-0} + 1))
+  A11Y_STARTS=$n
+  mkfifo "$A11Y_DIR/requests$n" "$A11Y_DIR/replies$n"
+  /usr/bin/python3 -u "$LUMACREST_SOURCE/tests/e2e/atspi.py" serve "$A11Y_DIR/requests$n" \
+    "$A11Y_DIR/replies$n" 2> >(tee "$A11Y_DIR/client$n.log" >&2) &
+  A11Y_PID=$!
+  _cleanup+=("kill $A11Y_PID 2>/dev/null; wait $A11Y_PID 2>/dev/null")
+  exec {A11Y_IN}>"$A11Y_DIR/requests$n" {A11Y_OUT}<"$A11Y_DIR/replies$n"
+  _cleanup+=("exec $A11Y_IN>&- $A11Y_OUT<&-")
+}
+
+# Sends one command line to the client; prints its output, returns its status, 255 when the
+# client ended without answering.
+_a11y_ask() {
+  local IFS=$'\x1f' line
+  # (A client that has ended would take the shell down with SIGPIPE.)
+  (trap '' PIPE && printf '%s\n' "$*" >&"$A11Y_IN") 2>/dev/null || return 255
+  while IFS= read -r -t 300 line <&"$A11Y_OUT"; do
+    if [[ $line == $'\x1e '* ]]; then
+      return "${line#$'\x1e '}"
+    fi
+    printf '%s\n' "$line"
+  done
+  return 255
+}
+
+# The AT-SPI client: a11y wait|get|action|tree ... (see atspi.py), with $ATSPI_TIMEOUT and
+# $ATSPI_APP. What the command prints comes out here; its status is the function's.
+a11y() {
+  if [ -z "${A11Y_IN:-}" ]; then
+    /usr/bin/python3 "$LUMACREST_SOURCE/tests/e2e/atspi.py" "$@"
+    return
+  fi
+  local status=0
+  _a11y_ask --timeout "${ATSPI_TIMEOUT:-20}" --app "${ATSPI_APP:-lumacrest}" "$@" || status=$?
+  [ $status -ne 255 ] && return $status
+  # The client ended: say how, and ask a new one once.
+  local code=0
+  wait "$A11Y_PID" || code=$?
+  echo "atspi: the client ended with status $code: $(cat "$A11Y_DIR/client$A11Y_STARTS.log")" >&2
+  _a11y_client
+  status=0
+  _a11y_ask --timeout "${ATSPI_TIMEOUT:-20}" --app "${ATSPI_APP:-lumacrest}" "$@" || status=$?
+  [ $status -ne 255 ] || fail "the AT-SPI client gave no answer"
+  return $status
+}
+
 # Runs "$2..." in the background with its stderr in $1, stopped when the test ends; sets pid.
 start_menu() {
   local log=$1
@@ -108,7 +207,7 @@ shots_dir() {
   echo "$LUMACREST_BUILD/e2e"
 }
 
-# ---- Wayland and the accessibility bus ------------------------------------------------------
+# ---- Wayland ------------------------------------------------------
 
 # A private headless Weston; WAYLAND_DISPLAY points to it and Qt uses it, and no X display is
 # left for the program to fall back on.
@@ -126,13 +225,3 @@ start_weston() {
   export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
   unset DISPLAY
 }
-
-# A private session bus, on which the accessibility bus starts when the program asks for it;
-# the program always speaks to it. a11y then reads the window (tests/e2e/atspi.py).
-start_a11y() {
-  local address
-  address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$XDG_RUNTIME_DIR/dbus.pid")
-  _cleanup+=("kill $(cat "$XDG_RUNTIME_DIR/dbus.pid")")
-  export DBUS_SESSION_BUS_ADDRESS=$address QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
-}
-a11y() { /usr/bin/python3 "$LUMACREST_SOURCE/tests/e2e/atspi.py" "$@"; }  # Debian's, with python3-gi

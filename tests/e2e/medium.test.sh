@@ -20,8 +20,8 @@ cd /
 SDL_AUDIODRIVER=dummy sh "$work/medium/autorun.sh" 2>"$work/stderr.log" &
 pid=$!
 _cleanup+=("pkill -P $pid 2>/dev/null; kill $pid 2>/dev/null")
+# Without its menu file the program would show its box before the window, never the window.
 wait_for_window "CD-menu" 30 >/dev/null
-sleep 0.5
 if xdotool search --onlyvisible --name '^Lumacrest$' >/dev/null 2>&1; then
   fail "a message box showed: the menu was not found from autorun.sh"
 fi

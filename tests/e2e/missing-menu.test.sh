@@ -11,10 +11,10 @@ _cleanup+=("rm -rf '$empty'")
 cd "$empty"
 SDL_AUDIODRIVER=dummy start_menu "$empty/stderr.log" "$menu"
 box=$(wait_for_window "Lumacrest")
-sleep 0.3
-import -window root "$(shots_dir)/missing-menu.png"
 # No window manager runs: the box takes the keyboard focus itself, as it does for a user.
-[ "$(xdotool getwindowfocus)" = "$box" ] || fail "the box does not have the keyboard focus"
+focused() { [ "$(xdotool getwindowfocus)" = "$box" ]; }
+wait_until 10 focused || fail "the box does not have the keyboard focus"
+import -window root "$(shots_dir)/missing-menu.png"
 xdotool key Return
 
 for _ in $(seq 100); do

@@ -15,11 +15,11 @@ start_weston
 start_a11y
 cd "$(copy_demo_cd)"
 start_menu "$XDG_RUNTIME_DIR/menu.log" "$menu"
-a11y --timeout 30 wait "label:Tarnwick's Software-CD 2026" ||
+ATSPI_TIMEOUT=30 a11y wait "label:Tarnwick's Software-CD 2026" ||
   fail "no menu window on Wayland: $(cat "$XDG_RUNTIME_DIR/menu.log")"
 a11y action 'list item:Spellen' Toggle
 a11y action 'list item:Dammen' Toggle
 a11y wait 'list item:Dammen' --state selected
-a11y wait 'text' --text-contains 'Het Nederlandse damspel' || fail "the description of Dammen did not load"
+a11y wait 'text:Toelichting' --text-contains 'Het Nederlandse damspel' || fail "the description of Dammen did not load"
 kill -0 "$pid" || fail "the menu ended"
 echo "ok: the menu on Wayland, read through AT-SPI; Dammen picked and described"

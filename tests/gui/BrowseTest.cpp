@@ -1,6 +1,7 @@
 // Browsing in the real window: the category list, the titles of a picked category and the
 // description of a picked title, with real clicks on the real list boxes.
 
+#include <QListView>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -172,6 +174,71 @@ TEST(Browse, PickingAgainAndPickingACategory) {
   ClickItem(window->lbSoort, 1);
   EXPECT_EQ(Items(window->lbTitel), (TTexts{"Zeilen"}));
   EXPECT_TRUE(window.Dialogs.Boxes.empty());
+}
+
+// A pick stays until another item is picked: a click on blank space below the items, Ctrl+click
+// or Ctrl+Space on the picked item, a press dragged off the items, leave it and its description.
+TEST(Browse, OnlyAnotherPickChangesThePick) {
+  TMenuWindow window(Entry("Spellen", "Dammen", "dam") + Entry("Spellen", "Schaak", "schaak"),
+                     {{"dam/comments.txt", "Over dammen"}});
+  window.Show();
+  auto* view = static_cast<QListView*>(window->lbTitel->Widget());
+  const QPoint blank(20, view->viewport()->height() - 5);
+  const QPoint picked = view->visualRect(view->model()->index(0, 0)).center();
+  struct {
+    const char* Name;
+    std::function<void()> Do;
+  } cases[] = {
+      {"a click on blank space", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, blank); }},
+      {"Ctrl+click on the picked item",
+       [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, picked); }},
+      {"Ctrl+Space on it", [&] { QTest::keyClick(view, Qt::Key_Space, Qt::ControlModifier); }},
+      {"a press dragged off the items",
+       [&] {
+         QTest::mousePress(view->viewport(), Qt::LeftButton, {}, picked);
+         QTest::mouseMove(view->viewport(), blank);
+         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, blank);
+       }},
+  };
+  for (TListBox* list : {window->lbSoort, window->lbTitel}) ClickItem(list, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Do();
+    EXPECT_EQ(window->lbTitel->ItemIndex(), 0);
+    EXPECT_EQ(PaneLines(window->RichEdit), (TTexts{"Over dammen"}));
+  }
+  // The category list holds its pick the same way.
+  auto* kinds = static_cast<QListView*>(window->lbSoort->Widget());
+  QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, QPoint(20, kinds->viewport()->height() - 5));
+  EXPECT_EQ(window->lbSoort->ItemIndex(), 0);
+  EXPECT_EQ(window->lbTitel->ItemIndex(), 0) << "the titles were filled again";
+  ClickItem(window->lbTitel, 1);
+  EXPECT_EQ(window->lbTitel->ItemIndex(), 1);
+  EXPECT_TRUE(window.Dialogs.Boxes.empty());
+}
+
+// The pane shows a selection only while it has the focus, and the same selection again when
+// the focus comes back.
+TEST(Browse, ThePaneHidesItsSelectionWithoutFocus) {
+  TMenuWindow window(Entry("Spellen", "Dammen", "dam"), {{"dam/comments.txt", "Over dammen en meer"}});
+  window.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+  ClickItem(window->lbTitel, 0);
+  auto* editor = static_cast<QTextEdit*>(window->RichEdit->Widget());
+  const QImage plain = editor->viewport()->grab().toImage();
+  window->RichEdit->SetFocus();
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(editor->textCursor().selectedText(), "Over dammen en meer");
+  window->lbSoort->SetFocus();
+  EXPECT_FALSE(editor->textCursor().hasSelection());
+  EXPECT_EQ(editor->viewport()->grab().toImage(), plain);
+  window->RichEdit->SetFocus();
+  EXPECT_EQ(editor->textCursor().selectedText(), "Over dammen en meer");
+  // A new text meanwhile drops the hidden selection.
+  window->lbSoort->SetFocus();
+  window->RichEdit->Lines().Add("meer");
+  window->RichEdit->SetFocus();
+  EXPECT_FALSE(editor->textCursor().hasSelection());
 }
 
 TEST(Browse, LinesWithoutCategoriesShowTheIndexErrorAtStart) {

@@ -1,7 +1,9 @@
 // The status bar shows the hint of the control under the mouse pointer, found when the
 // application falls idle.
 
+#include <QApplication>
 #include <QCursor>
+#include <QTest>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
@@ -37,8 +39,8 @@ TEST(Hints, StatusBarFollowsThePointer) {
       {"category list", window->lbSoort, "Kies het soort programma dat u wilt installeren..."},
       {"title list", window->lbTitel, "Kies een programma dat u wilt installeren..."},
       {"install button", window->hvInstall, "Klik om het gekozen programma te installeren..."},
-      {"e-mail button", window->hvEmail, "Wil je een e-mail versturen?"},
-      {"homepage button", window->hvHome, "Wil je naar mijn Homepage?"},
+      {"e-mail button", window->hvEmail, "Wil je een e-mail versturen? (Alt+E)"},
+      {"homepage button", window->hvHome, "Wil je naar mijn Homepage? (Alt+H)"},
       {"description pane", window->RichEdit, ""},
       {"title", window->lCdtitel, ""},
       {"heading", window->lTitel, ""},
@@ -53,6 +55,36 @@ TEST(Hints, StatusBarFollowsThePointer) {
     EXPECT_EQ(Application->Hint(), c.Hint);
     EXPECT_EQ(window->StatusBar->SimpleText(), c.Hint);
   }
+}
+
+// The status bar shows the hint of the control that receives the keyboard focus, until the
+// pointer comes onto another control, whose hint then shows.
+TEST(Hints, StatusBarFollowsTheFocus) {
+  TMenuWindow window("CDTITEL=Hints\n[p]\nSOORT=Spellen\nTITEL=Dammen\nDIRC=dam\nEXEC=x\n");
+  window.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+  PointAt(window->BackgroundPanel, 3, 300);
+  EXPECT_EQ(window->StatusBar->SimpleText(), "");
+  struct {
+    TWinControl* Control;
+    const char* Hint;
+  } stops[] = {
+      {window->lbTitel, "Kies een programma dat u wilt installeren..."},
+      {window->RichEdit, ""},
+      {window->hvInstall, "Klik om het gekozen programma te installeren..."},
+      {window->hvEmail, "Wil je een e-mail versturen? (Alt+E)"},
+      {window->hvHome, "Wil je naar mijn Homepage? (Alt+H)"},
+      {window->lbSoort, "Kies het soort programma dat u wilt installeren..."},
+  };
+  for (const auto& stop : stops) {
+    SCOPED_TRACE(stop.Control->Name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(stop.Control->Focused());
+    LetTheLoopIdle();  // the pointer has not moved: the focus's hint stays
+    EXPECT_EQ(window->StatusBar->SimpleText(), stop.Hint);
+  }
+  PointAt(window->hvEmail, 5, 5);
+  EXPECT_EQ(window->StatusBar->SimpleText(), "Wil je een e-mail versturen? (Alt+E)");
 }
 
 TEST(Hints, LongPartAfterTheBarAndNoPopups) {

@@ -3,6 +3,8 @@
 // inclusive edge, an inactive application, the picture setters and the pixels it shows.
 
 #define QTEST_QPA_MOUSE_HANDLING  // events pass through Qt as the desktop's would
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -446,16 +448,100 @@ TEST_F(HoverButtonTest, AnotherGraphicPutInThroughTheGetterBecomesAnEmptyBitmapW
   EXPECT_EQ(Size(), (TSize{0, 0}));
 }
 
-TEST_F(HoverButtonTest, AFailingClickHandlerLeavesItPressed) {
-  std::vector<std::string> shown;
-  SetDialogHook([&](TDialogKind, const std::string& Text) { shown.push_back(Text); });
-  Button->OnClick = [](TObject*) { throw Exception("Kapot"); };
+// A box that the click raises (a message, or the exception display for a handler that fails)
+// finds the mouse free: the button has seen the pointer go and is no longer pressed. Once the
+// box is gone, the pointer still on the button lights it again.
+TEST_F(HoverButtonTest, ABoxRaisedByTheClickFindsTheMouseFree) {
+  struct {
+    const char* Name;
+    std::function<void()> Raise;
+    const char* Shown;
+  } cases[] = {
+      {"message", [] { ShowMessage("Kies eerst een Titel..."); }, "Kies eerst een Titel..."},
+      {"exception display", [] { throw Exception("Kapot"); }, "Kapot."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> shown;
+    bool capturedAtBox = true;
+    int stateAtBox = -1;
+    SetDialogHook([&](TDialogKind, const std::string& Text) {
+      shown.push_back(Text);
+      capturedAtBox = Mouse->Capture() != nullptr;
+      stateAtBox = Button->State();
+    });
+    Button->OnClick = [&](TObject*) { c.Raise(); };
+    MoveTo(5, 5);
+    Press(Qt::LeftButton);
+    SetDialogHook(nullptr);
+    EXPECT_EQ(shown, std::vector<std::string>{c.Shown});
+    EXPECT_FALSE(capturedAtBox);
+    EXPECT_EQ(stateAtBox, NORMAL);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Button->State() == GLOW && Captured(); }));
+    Release(Qt::LeftButton);
+    Reset();
+  }
+}
+
+// The keyboard: a tab stop that a click does not focus; the focus lights it and draws the focus
+// mark; Space and Return press it as a mouse button does, a held key once; leaving it puts it
+// out. Click, the shortcuts' and screen readers' press, shows the pressed picture for the click.
+TEST_F(HoverButtonTest, KeysPressItLikeTheMouse) {
+  Button->SetTabStop(true);
   MoveTo(5, 5);
   Press(Qt::LeftButton);
-  SetDialogHook(nullptr);
-  EXPECT_EQ(shown, std::vector<std::string>{"Kapot."});
-  EXPECT_EQ(Button->State(), PRESSED);
   Release(Qt::LeftButton);
+  EXPECT_FALSE(Button->Focused()) << "a click took the focus";
+  Reset();
+
+  const QImage unfocused = Button->Widget()->grab().toImage();
+  Button->SetFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Button->Focused(); }));
+  EXPECT_EQ(Button->State(), GLOW);
+  EXPECT_EQ(Sounds(), std::vector<int>{GLOW_SOUND});
+  // The focus mark: the glow picture with a dotted frame 2 pixels inside its edge.
+  Button->SetState(NORMAL);
+  const QImage marked = Button->Widget()->grab().toImage();
+  int framed = 0, elsewhere = 0;
+  for (int y = 0; y < marked.height(); ++y)
+    for (int x = 0; x < marked.width(); ++x)
+      if (marked.pixel(x, y) != unfocused.pixel(x, y))
+        ++((x == 2 || y == 2 || x == marked.width() - 3 || y == marked.height() - 3) ? framed : elsewhere);
+  EXPECT_GT(framed, 40);
+  EXPECT_EQ(elsewhere, 0);
+  Button->SetState(GLOW);
+  Sounds();
+
+  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+    SCOPED_TRACE(QTest::toString(key));
+    ClickSenders.clear();
+    QTest::keyPress(Button->Widget(), key);
+    EXPECT_EQ(Button->State(), PRESSED);
+    EXPECT_EQ(StateAtClick, PRESSED);
+    // The keyboard's own repeats while the key is held: still one press.
+    for (int i = 0; i < 3; ++i)
+      for (QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+        QKeyEvent repeat(type, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(Button->Widget(), &repeat);
+      }
+    EXPECT_EQ(ClickSenders, std::vector<TObject*>{Button});
+    EXPECT_EQ(Button->State(), PRESSED);
+    EXPECT_EQ(Sounds(), std::vector<int>{PRESS_SOUND});
+    QTest::keyRelease(Button->Widget(), key);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Button->State() == GLOW; }));
+    EXPECT_EQ(Sounds(), std::vector<int>{UNPRESS_SOUND});
+  }
+
+  ClickSenders.clear();
+  Button->Click();
+  EXPECT_EQ(ClickSenders, std::vector<TObject*>{Button});
+  EXPECT_EQ(StateAtClick, PRESSED);
+  EXPECT_EQ(Button->State(), GLOW);
+
+  Button->Widget()->clearFocus();
+  EXPECT_EQ(Button->State(), NORMAL);
+  Sounds();
+  EXPECT_EQ(Button->Widget()->grab().toImage(), unfocused);
 }
 
 // Every pixel of the button in the window is its bitmap's: nothing of the panel shows.

@@ -1,6 +1,9 @@
 // Launching from the real window: the install, e-mail and homepage handlers, the request they
 // hand the shell, and every message they show.
 
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -171,6 +174,97 @@ TEST(Launch, LinkButtons) {
     EXPECT_EQ(shell.Files(), c.Targets);
     EXPECT_EQ(window.Dialogs.Texts(), c.Messages);
   }
+}
+
+// A press of the mouse on a button, made at the given time as the desktop stamps it.
+void PressAt(THoverButton* Button, DWORD Time) {
+  QWidget* widget = Button->Widget();
+  const QPointF local(4, 4), global = widget->mapToGlobal(QPointF(4, 4));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  press.setTimestamp(Time);
+  QApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  release.setTimestamp(Time + 1);
+  QApplication::sendEvent(widget, &release);
+}
+
+// A second press within the double-click time of the one before that would start the same
+// target again starts nothing (a double-click, a storm of clicks), timed as the user made the
+// presses, however late they are handled; any other press goes through, and so does every
+// press of a screen reader, which has no time.
+TEST(Launch, ASecondPressOfTheSameTargetWithinTheDoubleClickTime) {
+  const DWORD doubleClick = GetDoubleClickTime();
+  ASSERT_GT(doubleClick, 10u);
+  enum TButton { Install, Email, Home, ScreenReaderHome };
+  struct TPress {
+    DWORD At;
+    TButton Button;
+    BOOL Answer = TRUE;
+  };
+  struct {
+    const char* Name;
+    std::vector<TPress> Presses;
+    TTexts Opened;
+    std::size_t Boxes;
+  } cases[] = {
+      {"a double-click: one installer", {{1000, Install}, {1000 + doubleClick - 1, Install}},
+       {".\\dam\\setup.exe"}, 0},
+      {"the double-click time later: a second one",
+       {{1000, Install}, {1000 + doubleClick, Install}},
+       {".\\dam\\setup.exe", ".\\dam\\setup.exe"}, 0},
+      {"a storm of presses, each soon after the last: one",
+       {{1000, Install}, {1000 + doubleClick - 1, Install}, {1000 + 2 * doubleClick - 2, Install},
+        {1000 + 3 * doubleClick - 3, Install}},
+       {".\\dam\\setup.exe"}, 0},
+      {"another target at once goes through",
+       {{1000, Install}, {1001, Home}, {1002, Email}},
+       {".\\dam\\setup.exe", "https://www.tarnwick.nl/", "mailto:cd@tarnwick.nl"}, 0},
+      {"after a refusal the next press tries again",
+       {{1000, Email, FALSE}, {1001, Email, TRUE}, {1002, Email}},
+       {"mailto:cd@tarnwick.nl", "mailto:cd@tarnwick.nl"}, 1},
+      {"across the wrap of the desktop's clock", {{0xFFFFFFFF - 5, Home}, {3, Home}},
+       {"https://www.tarnwick.nl/"}, 0},
+      {"a screen reader's presses", {{1000, ScreenReaderHome}, {1000, ScreenReaderHome}},
+       {"https://www.tarnwick.nl/", "https://www.tarnwick.nl/"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMenuWindow window("EMAIL=mailto:cd@tarnwick.nl\nHOMEPAGE=https://www.tarnwick.nl/\n" +
+                       Entry("Spellen", "Dammen", "dam"));
+    window.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+    ClickItem(window->lbTitel, 0);
+    TRecordedShell shell;
+    for (const TPress& p : c.Presses) {
+      shell.Answer = p.Answer;
+      switch (p.Button) {
+        case Install: PressAt(window->hvInstall, p.At); break;
+        case Email: PressAt(window->hvEmail, p.At); break;
+        case Home: PressAt(window->hvHome, p.At); break;
+        case ScreenReaderHome: window->hvHome->AccessiblePress(); break;
+      }
+    }
+    EXPECT_EQ(shell.Files(), c.Opened);
+    EXPECT_EQ(window.Dialogs.Boxes.size(), c.Boxes);
+  }
+}
+
+// While the shell answers, the pointer shows the program busy; afterwards it is as before.
+TEST(Launch, BusyPointerWhileTheShellAnswers) {
+  TMenuWindow window("HOMEPAGE=https://www.tarnwick.nl/\n[p]\n");
+  window.Show();
+  std::vector<int> shapes;
+  SetShellExecuteHook([&](const SHELLEXECUTEINFOA&) {
+    shapes.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+    return TRUE;
+  });
+  window->hvHomeClick(window->hvHome);
+  SetShellExecuteHook(nullptr);
+  EXPECT_EQ(shapes, std::vector<int>{Qt::WaitCursor});
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(TScreen::Cursor(), TCursor::crDefault);
 }
 
 // The real shell behind the window: the installer of the sample layout runs, in the menu's

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
+#include "common/Pump.h"
 #include "common/TempFolder.h"
 #include "vcl/Dialogs.h"
 
@@ -38,7 +39,8 @@ using TFiles = std::vector<std::pair<std::string, std::string>>;
 // the other files, with that folder as the current folder while the window lives.
 class TMenuWindow {
  public:
-  explicit TMenuWindow(std::optional<std::string> Menu, const TFiles& Files = {}) {
+  explicit TMenuWindow(std::optional<std::string> Menu, const TFiles& Files = {})
+      : FThreadsBefore(TThread::Living()) {
     if (Menu) FFolder.Write("Lumacrest.ini", *Menu);
     for (const auto& [name, bytes] : Files) FFolder.Write(name, bytes);
     FPreviousFolder = std::filesystem::current_path();
@@ -54,6 +56,9 @@ class TMenuWindow {
   }
   ~TMenuWindow() {
     FForm.reset();
+    // The player's worker plays what its buttons queued to the end: not into the output of the
+    // test that comes next.
+    (void)PumpUntil([this] { return TThread::Living() <= FThreadsBefore; });
     std::filesystem::current_path(FPreviousFolder);
   }
   TMenuWindow(const TMenuWindow&) = delete;
@@ -73,6 +78,7 @@ class TMenuWindow {
   TRecordedDialogs Dialogs;
 
  private:
+  int FThreadsBefore;
   TTempFolder FFolder;
   std::filesystem::path FPreviousFolder;
   TOwned<TfMain> FForm;

@@ -288,7 +288,13 @@ TEST(Timer, FiresWhileEnabledAndSaysWhenTheSystemHasNoTimer) {
     if (++ticks == 3) timer->SetEnabled(false);
   });
   QTRY_COMPARE(ticks, 3);
-  QCoreApplication::processEvents();
+  // A second timer of the same interval, left running until it has ticked five times, shows
+  // that the first would have ticked meanwhile had it still been enabled.
+  TOwned<TTimer> reference = New<TTimer>(nullptr);
+  int referenceTicks = 0;
+  reference->SetInterval(10);
+  reference->SetOnTimer([&](TObject*) { ++referenceTicks; });
+  QTRY_VERIFY(referenceTicks >= 5);
   EXPECT_EQ(ticks, 3);
 
   // A thread without an event loop has no timers to give.

@@ -73,8 +73,8 @@ TEST_F(WindowPicturesTest, TheButtonsAndThePanelAsDefined) {
        {253, 82},
        {253, 82},
        {253, 82}},
-      {window->hvEmail, "Wil je een e-mail versturen?", {32, 32}, {32, 31}, {32, 32}},
-      {window->hvHome, "Wil je naar mijn Homepage?", {33, 33}, {32, 32}, {33, 30}},
+      {window->hvEmail, "Wil je een e-mail versturen? (Alt+E)", {32, 32}, {32, 31}, {32, 32}},
+      {window->hvHome, "Wil je naar mijn Homepage? (Alt+H)", {33, 33}, {32, 32}, {33, 30}},
   };
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.Hint);
@@ -118,6 +118,8 @@ TEST_F(WindowPicturesTest, EachButtonPlaysTheFourSoundsAndChangesSize) {
       {window->hvEmail, {32, 32}, {32, 31}, {32, 32}},
       {window->hvHome, {33, 33}, {32, 32}, {33, 30}},
   };
+  // A title picked, so that the install button's press raises no box.
+  ClickItem(window->lbTitel, 0);
   std::size_t plays = 0;
   // Waits for the sound of the last step, and checks it was the resource Name.
   auto heard = [&](const char* Name) {

@@ -243,13 +243,7 @@ TEST(MemoryWavePlayerOnTheRealDevice, FormatsItRefusesEndTheWorkerWithItsError) 
     const int threadsBefore = TThread::Living();
     const std::int64_t blocksBefore = VirtualAllocatedBlocks();
     std::vector<std::string> reported;
-    SetApplicationHandleException([&](std::exception_ptr Error) {
-      try {
-        std::rethrow_exception(Error);
-      } catch (const std::exception& e) {
-        reported.push_back(e.what());
-      }
-    });
+    const TReportedExceptions reporter(reported);  // taken away again at the end of the case
     {
       auto player = New<TMemoryWavePlayer>(nullptr);
       player->SetSampleRate(c.Rate);
