@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <string>
 
 #include "app/MenuFile.h"
 #include "app/MenuLookups.h"
@@ -18,7 +19,12 @@ TfMain::TfMain(TComponent* AOwner) : TForm(AOwner) { LoadMainFormDefinition(*thi
 void TfMain::FormCreate(TObject*) {
   FMenuLines = std::make_unique<TStringList>();
   try {
-    FMenuLines->LoadFromFile(MENU_FILE_NAME);
+    LoadMenuFile(*FMenuLines, MENU_FILE_NAME);
+  } catch (const EMenuFileTooLarge&) {
+    // Refused as a missing menu is: the window shows empty and the program ends.
+    ShowMessage("Lumacrest.ini is te groot (meer dan " + std::to_string(MAX_MENU_FILE_BYTES >> 20) +
+                " MB)...");
+    Application->Terminate();
   } catch (const std::exception&) {
     ShowMessage("Lumacrest.ini niet gevonden...");
     Application->Terminate();

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "vcl/Files.h"
 #include "vcl/SysUtils.h"
+
 
 bool HasKey(std::string_view Line, std::string_view Key) { return Pos(Key, Line) != 0; }
 
@@ -19,6 +21,17 @@ bool IsBlank(std::string_view Line) {
 }
 
 }  // namespace
+
+void LoadMenuFile(TStringList& MenuLines, const std::string& FileName) {
+  // One byte more than allowed tells a file that is too large, without reading it all.
+  const std::string bytes = ReadWholeFile(FileName, MAX_MENU_FILE_BYTES + 1);
+  if (bytes.size() > MAX_MENU_FILE_BYTES)
+    throw EMenuFileTooLarge("Menu file \"" + FileName + "\" is larger than " +
+                            std::to_string(MAX_MENU_FILE_BYTES >> 20) + " MB");
+  // Blank lines would go in the scan anyway; a file of nothing but line ends would otherwise
+  // take dozens of times its size as empty items first.
+  MenuLines.SetText(bytes, [](std::string_view Line) { return !IsBlank(Line); });
+}
 
 TMenuHeader ScanMenuLines(TStringList& MenuLines) {
   TMenuHeader header;

@@ -8,10 +8,12 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "vcl/ControlWidget.h"
 #include "vcl/Exception.h"
 #include "vcl/QtBridge.h"
+#include "vcl/TextDecoding.h"
 
 // ---- TLabel -----------------------------------------------------------------------------
 
@@ -119,16 +121,20 @@ void TLabel::Paint() {
 // ---- TListBox ---------------------------------------------------------------------------
 
 struct TListBox::TModel : QAbstractListModel {
+  // A longer item shows its beginning: no list is that wide, and laying out a text of
+  // megabytes would hold the window up for minutes. The item itself stays whole.
+  static constexpr std::size_t kShownCharacters = 4096;
+
   std::vector<std::string> Items;
   int ItemHeight = 16;
+  mutable std::unordered_map<int, QString> LongShown;  // by row, made when first shown
 
   int rowCount(const QModelIndex& Parent) const override {
     return Parent.isValid() ? 0 : static_cast<int>(Items.size());
   }
   QVariant data(const QModelIndex& Index, int Role) const override {
     if (!Index.isValid() || Index.row() >= static_cast<int>(Items.size())) return {};
-    if (Role == Qt::DisplayRole || Role == Qt::AccessibleTextRole)
-      return ToQString(Items[static_cast<std::size_t>(Index.row())]);
+    if (Role == Qt::DisplayRole || Role == Qt::AccessibleTextRole) return Shown(Index.row());
     if (Role == Qt::SizeHintRole) return QSize(0, ItemHeight);
     return {};
   }
@@ -148,7 +154,16 @@ struct TListBox::TModel : QAbstractListModel {
   void RemoveAll() {
     beginResetModel();
     Items.clear();
+    LongShown.clear();
     endResetModel();
+  }
+  QString Shown(int Row) const {
+    const std::string& item = Items[static_cast<std::size_t>(Row)];
+    if (item.size() <= kShownCharacters) return ToQString(item);
+    auto shown = LongShown.find(Row);
+    if (shown == LongShown.end())
+      shown = LongShown.emplace(Row, QString::fromStdString(ToUtf8Elided(item, kShownCharacters))).first;
+    return shown->second;
   }
 };
 

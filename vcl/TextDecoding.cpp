@@ -59,6 +59,12 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
+std::size_t DecodeUtf8At(std::string_view Bytes, std::size_t At, char32_t& C) {
+  return Utf8Sequence(Bytes, At, C);
+}
+
+char32_t DecodeCp1252(unsigned char Byte) { return FromCp1252(Byte); }
+
 bool IsValidUtf8(std::string_view Bytes) {
   char32_t c;
   for (std::size_t i = 0; i < Bytes.size();) {
@@ -90,4 +96,23 @@ std::string ToUtf8(std::string_view Bytes) {
   out.reserve(Bytes.size() + Bytes.size() / 4);
   for (char b : Bytes) AppendUtf8(out, FromCp1252(static_cast<unsigned char>(b)));
   return out;
+}
+
+std::string ToUtf8Elided(std::string_view Bytes, std::size_t MaxCharacters) {
+  // Read as the whole text is read: as UTF-8 only when all of it is.
+  std::string shown;
+  bool cut;
+  if (IsValidUtf8(Bytes)) {
+    std::size_t end = 0;
+    char32_t c;
+    for (std::size_t n = 0; n < MaxCharacters && end < Bytes.size(); ++n)
+      end += Utf8Sequence(Bytes, end, c);
+    shown.assign(Bytes.substr(0, end));
+    cut = end < Bytes.size();
+  } else {
+    for (char b : Bytes.substr(0, MaxCharacters)) AppendUtf8(shown, FromCp1252(static_cast<unsigned char>(b)));
+    cut = Bytes.size() > MaxCharacters;
+  }
+  if (cut) shown += "\xe2\x80\xa6";  // …
+  return shown;
 }

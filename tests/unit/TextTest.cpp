@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,38 @@ TEST(StringList, SortedIgnoringDuplicatesKeepsTheFirstSpelling) {
             (std::vector<std::string>{"abc", "Etui", "\xc3\x89tui", "Hulpmiddelen", "Spellen"}));
 }
 
+// Adding many texts at once gives what adding them one by one gives, in every duplicates
+// mode, on lists that mix spellings of one name.
+TEST(StringList, AddStringsAddsAsAddDoes) {
+  const char* vocabulary[] = {"Spellen", "spellen", "SPELLEN", "\xc3\xa9t\xc3\xa9", "ETE", "\xe9t\xe9",
+                              "ete", "", "a", "A", "b", "\xc3\xa6on", "aeon", "Zee", "9"};
+  std::mt19937 random(3);
+  for (TDuplicates mode : {TDuplicates::dupIgnore, TDuplicates::dupAccept}) {
+    for (bool sorted : {true, false}) {
+      for (int round = 0; round < 200; ++round) {
+        TStringList oneByOne, atOnce;
+        for (TStringList* list : {&oneByOne, &atOnce}) {
+          list->SetSorted(sorted);
+          list->Duplicates = mode;
+        }
+        std::vector<std::string> texts;
+        for (int i = static_cast<int>(random() % 6); i > 0; --i) texts.push_back(vocabulary[random() % std::size(vocabulary)]);
+        for (const std::string& text : texts) {  // present before
+          oneByOne.Add(text);
+          atOnce.Add(text);
+        }
+        texts.clear();
+        for (int i = static_cast<int>(random() % 12); i > 0; --i) texts.push_back(vocabulary[random() % std::size(vocabulary)]);
+        for (const std::string& text : texts) oneByOne.Add(text);
+        atOnce.AddStrings(texts);
+        SCOPED_TRACE(testing::PrintToString(texts));
+        ASSERT_EQ(std::vector<std::string>(atOnce.begin(), atOnce.end()),
+                  std::vector<std::string>(oneByOne.begin(), oneByOne.end()));
+      }
+    }
+  }
+}
+
 TEST(StringList, IndexErrors) {
   TStringList list;
   list.Add("a");
@@ -90,6 +123,28 @@ TEST(TextDecoding, Utf8WhenValidElseWindows1252) {
   EXPECT_EQ(ToUtf8("\xed\xa0\x80"), "\xc3\xad\xc2\xa0\xe2\x82\xac");  // a surrogate neither
   EXPECT_FALSE(IsValidUtf8("\xc0\xaf"));                  // overlong
   EXPECT_TRUE(IsValidUtf8("\xf0\x9f\x92\xbf"));
+}
+
+TEST(TextDecoding, ElidedAfterSoManyCharacters) {
+  const std::string ellipsis = "\xe2\x80\xa6";
+  struct {
+    const char* Name;
+    std::string Bytes;
+    std::size_t Max;
+    std::string Shown;
+  } cases[] = {
+      {"short enough: whole", "caf\xc3\xa9", 4, "caf\xc3\xa9"},
+      {"UTF-8 cut between characters", "\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9" + ellipsis},
+      {"Windows-1252 cut after bytes", "caf\xe9 \x80", 4, "caf\xc3\xa9" + ellipsis},
+      {"invalid UTF-8 later decides for the part shown", "\xc3\xa9t\xc3\xa9 \xff", 3,
+       "\xc3\x83\xc2\xa9t" + ellipsis},
+      {"empty", "", 3, ""},
+      {"nothing shown of a long text", "abc", 0, ellipsis},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(ToUtf8Elided(c.Bytes, c.Max), c.Shown);
+  }
 }
 
 TEST(LocalPath, BackslashesAndCase) {
