@@ -155,14 +155,14 @@ void TfMain::hvInstallClick(TObject*) {
     }
     installer = KeyValue(lines[i + 2], KEY_EXEC);
   }
-  ShellOpen(".\\" + folder + "\\" + installer);
+  ShellOpen(".\\" + folder + "\\" + installer, TTargetKind::tkInstaller);
 }
 
-void TfMain::hvEmailClick(TObject*) { ShellOpen(FEmail); }
+void TfMain::hvEmailClick(TObject*) { ShellOpen(FEmail, TTargetKind::tkLink); }
 
-void TfMain::hvHomeClick(TObject*) { ShellOpen(FHomepage); }
+void TfMain::hvHomeClick(TObject*) { ShellOpen(FHomepage, TTargetKind::tkLink); }
 
-void TfMain::ShellOpen(const std::string& Target) {
+void TfMain::ShellOpen(const std::string& Target, TTargetKind Kind) {
   // The request carries the target in a buffer of MAX_PATH bytes, its zero included. A longer
   // target is refused: cut short, it would name another file.
   std::array<char, MAX_PATH> file{};
@@ -171,6 +171,11 @@ void TfMain::ShellOpen(const std::string& Target) {
     SHELLEXECUTEINFOA request{};
     request.cbSize = sizeof request;
     request.fMask = SEE_MASK_NOCLOSEPROCESS;
+    switch (Kind) {
+      case TTargetKind::tkInstaller: break;
+      // A person asking to write an e-mail must never start a program from the medium.
+      case TTargetKind::tkLink: request.fMask |= SEE_MASK_DOCUMENTS_ONLY; break;
+    }
     request.hwnd = nullptr;
     request.lpVerb = "open";
     request.lpFile = file.data();

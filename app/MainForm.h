@@ -61,7 +61,10 @@ class TfMain : public TForm {
   void FillCategories();
   void FillTitles(int categoryIndex);
   void ShowDescription(int titleIndex);
-  void ShellOpen(const std::string& Target);
+  // An installer may be a program; the e-mail and homepage links only open addresses and
+  // documents, whatever the menu file names.
+  enum class TTargetKind { tkInstaller, tkLink };
+  void ShellOpen(const std::string& Target, TTargetKind Kind);
 
   std::unique_ptr<TStringList> FMenuLines;
   std::unique_ptr<TStringList> FCategoryList;  // only while FillCategories runs
