@@ -46,8 +46,9 @@ void TfMain::FormShow(TObject*) {
   SetClientWidth(lCdtitel->Width());
   lCdtitel->SetAutoSize(false);
   ArrangeControls();
-  // Played to its end before the window first shows.
-  PlaySoundA(FWelcomeSound.c_str(), nullptr, SND_FILENAME);
+  // Played before the window first shows, but a window that stays away for minutes looks
+  // dead: after WELCOME_SOUND_MAX_WAIT_MS the window shows while the sound plays on.
+  PlaySoundWaitA(FWelcomeSound.c_str(), nullptr, SND_FILENAME, WELCOME_SOUND_MAX_WAIT_MS);
 }
 
 void TfMain::FormResize(TObject*) { ArrangeControls(); }

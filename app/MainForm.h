@@ -14,6 +14,9 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/StringList.h"
 
+// The longest that the window waits for the welcome sound before it shows.
+inline constexpr unsigned WELCOME_SOUND_MAX_WAIT_MS = 10000;
+
 class TfMain : public TForm {
  public:
   // The window's components, in declaration order; the window definition creates them
