@@ -5,6 +5,7 @@
 // weights first; only texts equal there compare by their accents. Case weighs nothing.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -86,7 +87,7 @@ class TWeights {
   bool Next(TWeight& W) {
     if (FNext == FCount) {
       if (FAt == FText.size()) return false;
-      char32_t c;
+      char32_t c = 0;
       const std::size_t length = FUtf8 ? DecodeUtf8At(FText, FAt, c) : 0;
       if (length == 0) c = DecodeCp1252(static_cast<unsigned char>(FText[FAt]));
       FAt += std::max<std::size_t>(length, 1);
@@ -105,11 +106,9 @@ class TWeights {
   int FCount = 0, FNext = 0;
 };
 
-}  // namespace
-
-int AnsiCompareText(std::string_view S1, std::string_view S2) {
-  // Primary weights decide, the shorter text first where one runs out; only texts equal there
-  // are ordered by their first differing accent.
+// The weights of two whole texts, compared: primary weights decide, the shorter text first
+// where one runs out; only texts equal there are ordered by their first differing accent.
+int CompareWeights(std::string_view S1, std::string_view S2) {
   TWeights a(S1), b(S2);
   int secondary = 0;
   for (;;) {
@@ -119,4 +118,36 @@ int AnsiCompareText(std::string_view S1, std::string_view S2) {
     if (wa.Primary != wb.Primary) return wa.Primary < wb.Primary ? -1 : 1;
     if (secondary == 0 && wa.Secondary != wb.Secondary) secondary = wa.Secondary < wb.Secondary ? -1 : 1;
   }
+}
+
+// The primary weight of each ASCII character; its secondary weight is 0.
+const std::array<std::uint32_t, 128>& AsciiPrimaries() {
+  static const std::array<std::uint32_t, 128> primaries = [] {
+    std::array<std::uint32_t, 128> table{};
+    for (char32_t c = 0; c < 128; ++c) {
+      TWeight weights[2];
+      WeightsOf(c, weights);
+      table[c] = weights[0].Primary;
+    }
+    return table;
+  }();
+  return primaries;
+}
+
+}  // namespace
+
+int AnsiCompareText(std::string_view S1, std::string_view S2) {
+  // Most names are plain ASCII, which reads alike as UTF-8 and as Windows-1252, one weight a
+  // byte: compared byte by byte until a byte above 127, where the whole texts are read again
+  // as characters. Sorting a long category list compares names millions of times.
+  if (S1 == S2) return 0;
+  const auto& primaries = AsciiPrimaries();
+  const std::size_t n = std::min(S1.size(), S2.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto a = static_cast<unsigned char>(S1[i]), b = static_cast<unsigned char>(S2[i]);
+    if (a >= 128 || b >= 128) return CompareWeights(S1, S2);
+    if (a != b && primaries[a] != primaries[b]) return primaries[a] < primaries[b] ? -1 : 1;
+  }
+  // Equal so far, accents included: the text with more characters, so more weights, follows.
+  return S1.size() == S2.size() ? 0 : (S1.size() < S2.size() ? -1 : 1);
 }

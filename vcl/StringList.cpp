@@ -36,17 +36,16 @@ int TStringList::Add(std::string S) {
   return static_cast<int>(FItems.insert(at, std::move(S)) - FItems.begin());
 }
 
-void TStringList::AddStrings(std::vector<std::string> Strings) {
+void TStringList::AddStrings(std::vector<std::string_view> Strings) {
   if (!FSorted) {
-    FItems.insert(FItems.end(), std::make_move_iterator(Strings.begin()),
-                  std::make_move_iterator(Strings.end()));
+    FItems.insert(FItems.end(), Strings.begin(), Strings.end());
     return;
   }
   if (Duplicates == TDuplicates::dupError) {  // raises at the first duplicate, as Add does
-    for (std::string& S : Strings) Add(std::move(S));
+    for (std::string_view S : Strings) Add(std::string(S));
     return;
   }
-  const auto less = [this](const std::string& a, const std::string& b) { return Compare(a, b) < 0; };
+  const auto less = [this](std::string_view a, std::string_view b) { return Compare(a, b) < 0; };
   if (Duplicates == TDuplicates::dupAccept) {
     // Add puts a text before the equal ones present: among equals, the last added comes first.
     std::reverse(Strings.begin(), Strings.end());
@@ -59,17 +58,19 @@ void TStringList::AddStrings(std::vector<std::string> Strings) {
       if (kept > 0 && Compare(Strings[kept - 1], Strings[i]) == 0) continue;
       const auto at = std::lower_bound(FItems.begin(), FItems.end(), Strings[i], less);
       if (at != FItems.end() && Compare(*at, Strings[i]) == 0) continue;
-      if (kept != i) Strings[kept] = std::move(Strings[i]);
-      ++kept;
+      Strings[kept++] = Strings[i];
     }
     Strings.resize(kept);
   }
   std::vector<std::string> merged;
   merged.reserve(FItems.size() + Strings.size());
   // Equal texts: the new ones first for dupAccept; for dupIgnore none is left.
-  std::merge(std::make_move_iterator(Strings.begin()), std::make_move_iterator(Strings.end()),
-             std::make_move_iterator(FItems.begin()), std::make_move_iterator(FItems.end()),
-             std::back_inserter(merged), less);
+  auto present = FItems.begin();
+  for (std::string_view S : Strings) {
+    for (; present != FItems.end() && less(*present, S); ++present) merged.push_back(std::move(*present));
+    merged.emplace_back(S);
+  }
+  std::move(present, FItems.end(), std::back_inserter(merged));
   FItems = std::move(merged);
 }
 

@@ -22,8 +22,9 @@ class TStringList : public TObject {
   int Add(std::string S);
   // Adds each of Strings as Add does, one after another, but sorts once: n log n comparisons
   // however the texts come, where adding them one by one to a sorted list moves the items
-  // behind each insertion (the square of n when they come in descending order).
-  void AddStrings(std::vector<std::string> Strings);
+  // behind each insertion (the square of n when they come in descending order). The texts
+  // are copied; only those that stay are copied.
+  void AddStrings(std::vector<std::string_view> Strings);
   void Delete(int Index);
   void Clear() { FItems.clear(); }
   // Removes every item for which Blank is true, keeping the order of the rest.

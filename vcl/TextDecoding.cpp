@@ -104,7 +104,7 @@ std::string ToUtf8Elided(std::string_view Bytes, std::size_t MaxCharacters) {
   bool cut;
   if (IsValidUtf8(Bytes)) {
     std::size_t end = 0;
-    char32_t c;
+    char32_t c = 0;
     for (std::size_t n = 0; n < MaxCharacters && end < Bytes.size(); ++n)
       end += Utf8Sequence(Bytes, end, c);
     shown.assign(Bytes.substr(0, end));

@@ -92,7 +92,7 @@ TEST(StringList, AddStringsAddsAsAddDoes) {
         texts.clear();
         for (int i = static_cast<int>(random() % 12); i > 0; --i) texts.push_back(vocabulary[random() % std::size(vocabulary)]);
         for (const std::string& text : texts) oneByOne.Add(text);
-        atOnce.AddStrings(texts);
+        atOnce.AddStrings(std::vector<std::string_view>(texts.begin(), texts.end()));
         SCOPED_TRACE(testing::PrintToString(texts));
         ASSERT_EQ(std::vector<std::string>(atOnce.begin(), atOnce.end()),
                   std::vector<std::string>(oneByOne.begin(), oneByOne.end()));
