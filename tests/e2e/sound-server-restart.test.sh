@@ -50,15 +50,22 @@ for _ in $(seq 5); do
   holds after.raw 20 unglow && break
 done
 holds after.raw 1 glow || holds after.raw 1 unglow || fail "no sound heard after the restart"
-# And from then on, every sound.
+# Off the button, its last sound played out (when the pointer was on it, its unglow sound).
 off
+holds after.raw 20 glow unglow || true
+# And from then on, every sound: recorded afresh, so that only new sounds count.
+record_sink "$PWD/again.raw"
+for _ in $(seq 100); do
+  [ -s again.raw ] && break
+  sleep 0.1
+done
 on
-heard after.raw glow
+heard again.raw glow
 off
-heard after.raw glow unglow
+heard again.raw glow unglow
 on
-heard after.raw glow unglow glow
+heard again.raw glow unglow glow
 off
-heard after.raw glow unglow glow unglow
+heard again.raw glow unglow glow unglow
 kill -0 "$pid" || fail "the menu ended"
 echo "ok: the button sounds were heard before the sound server restarted and again after it"
