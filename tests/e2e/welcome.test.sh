@@ -2,7 +2,8 @@
 # The welcome sound holds the window back, but not for long: with a welcome sound of 30 s the
 # window shows after about 10 s, and the sound is still heard playing once it shows (found in
 # what the private sound server's null sink plays after that moment). A named pipe in WELKOM=
-# does not keep the window away waiting for a writer: it shows at once.
+# does not keep the window away waiting for a writer: it shows at once. Closing the window
+# while the welcome sound still plays ends the program with status 0.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 menu=$1
@@ -30,7 +31,7 @@ since() { local ms=$((($(date +%s%N) - $1) / 1000000)); printf '%d.%d' $((ms / 1
 
 start=$(date +%s%N)
 start_menu "$PWD/stderr.log" "$menu"
-wait_for_window "CD-menu" 30 >/dev/null
+window=$(wait_for_window "CD-menu" 30)
 shown=$(since "$start")
 record_sink "$PWD/after.raw"
 [ "${shown%.*}" -ge 9 ] || fail "the window showed after ${shown} s, before the welcome sound had played 10 s"
@@ -41,9 +42,17 @@ for _ in $(seq 100); do
 done
 "$LUMACREST_BUILD/tests/find_sounds" after.raw "$glow" >/dev/null ||
   fail "the welcome sound was not heard once the window showed"
-kill -0 "$pid" || fail "the menu ended"
-kill "$pid"
-wait "$pid" 2>/dev/null || true
+"$LUMACREST_BUILD/tests/close_window" "$window"
+for _ in $(seq 200); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program still runs 20 s after its window was closed"
+set +e
+wait "$pid"
+status=$?
+set -e
+[ "$status" -eq 0 ] || fail "exit status $status after a close while the welcome sound played"
 
 rm welkom.wav
 mkfifo welkom.wav
