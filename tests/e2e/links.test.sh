@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The e-mail and homepage buttons of a hostile medium, clicked with the real pointer: a menu
-# that names the medium's installer, a desktop entry or a program as its addresses starts
-# nothing; each click ends in the failure box, closed with Return as a person closes it. With
+# that names the medium's installer and a desktop entry as its addresses starts nothing; each
+# click ends in the failure box, closed with Return as a person closes it (every other kind of
+# target is in the shell's unit test). With
 # an empty entry in PATH, an "xdg-open" planted on the medium never runs: the desktop's own
 # opener hands a mail address and a document of the medium to the browser (a recorder here).
 set -euo pipefail
@@ -60,14 +61,6 @@ email
 refused email-installer
 homepage
 refused homepage-desktop-entry
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-
-run_menu 'EMAIL=/usr/bin/id' 'HOMEPAGE=javascript:alert(1)'
-email
-refused email-program
-homepage
-refused homepage-script-address
 # Nothing that was clicked started anything.
 [ ! -e "$TMPDIR/lumacrest-demo.log" ] || fail "the medium's installer ran: $(cat "$TMPDIR/lumacrest-demo.log")"
 [ ! -e "$work/opened" ] || fail "handed to the desktop: $(cat "$work/opened")"
@@ -86,4 +79,4 @@ done
 [ "$(sed -n 2p "$work/opened")" = "$cd/leesmij.pdf" ] || fail "the homepage button opened '$(sed -n 2p "$work/opened")'"
 [ ! -e "$work/pwned" ] || fail "the medium's xdg-open ran"
 xdotool search --onlyvisible --name '^Lumacrest$' >/dev/null 2>&1 && fail "a box showed for an address that opened"
-echo "ok: four hostile links refused with a box, nothing started; a mail address and a document opened through the desktop's own xdg-open"
+echo "ok: two hostile links refused with a box, nothing started; a mail address and a document opened through the desktop's own xdg-open"

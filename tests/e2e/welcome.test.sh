@@ -13,17 +13,21 @@ start_x
 start_pulse
 cd "$(copy_demo_cd)"
 
-# 30 s of the install button's glow sound over and over (a 44-byte WAVE header, then samples).
+# 30 s of the install button's glow sound over and over (a 44-byte WAVE header, then samples):
+# its samples doubled until they last that long.
 le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
-tail -c +45 "$glow" >glow.pcm
-repeats=$((22050 * 2 * 30 / $(stat -c %s glow.pcm) + 1))
-bytes=$((repeats * $(stat -c %s glow.pcm)))
+tail -c +45 "$glow" >samples.pcm
+while [ "$(stat -c %s samples.pcm)" -lt $((22050 * 2 * 30)) ]; do
+  cat samples.pcm samples.pcm >twice.pcm
+  mv twice.pcm samples.pcm
+done
+bytes=$(stat -c %s samples.pcm)
 {
   printf RIFF
   le32 $((36 + bytes))
   head -c 40 "$glow" | tail -c +9
   le32 "$bytes"
-  for _ in $(seq "$repeats"); do cat glow.pcm; done
+  cat samples.pcm
 } >welkom.wav
 
 # Prints the seconds, with tenths, from $1 (date +%s%N) to now.
