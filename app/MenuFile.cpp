@@ -5,7 +5,6 @@
 #include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 
-
 bool HasKey(std::string_view Line, std::string_view Key) { return Pos(Key, Line) != 0; }
 
 std::string KeyValue(std::string_view Line, std::string_view Key) {
