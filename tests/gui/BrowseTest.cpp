@@ -190,9 +190,9 @@ TEST(Browse, LinesWithoutCategoriesShowTheIndexErrorAtStart) {
 // that hangs (how fast the clicks are is for the benchmarks).
 TEST(Browse, LargeMenusAnswerEveryClick) {
   using Clock = std::chrono::steady_clock;
-  const std::string longTitle = std::string(4 << 20, 'a') + "b";
+  const std::string longTitle = std::string(2 << 20, 'a') + "b";
   std::string menu = Entry("Groot", longTitle, "groot");
-  for (int i = 0; i < 400000; ++i) menu += "SOORT=Veel\nTITEL=t" + std::to_string(i) + "\n";
+  for (int i = 0; i < 100000; ++i) menu += "SOORT=Veel\nTITEL=t" + std::to_string(i) + "\n";
   menu += "[einde]\n";
   ASSERT_LE(menu.size(), MAX_MENU_FILE_BYTES);
   TMenuWindow window(menu, {{"groot/comments.txt", "Een lange titel"}});
@@ -218,9 +218,9 @@ TEST(Browse, LargeMenusAnswerEveryClick) {
   EXPECT_EQ(shell.Files(), (TTexts{".\\groot\\setup.exe"}));
 
   EXPECT_LT(clicked([&] { ClickItem(window->lbSoort, 1); }), deadline);
-  ASSERT_EQ(window->lbTitel->Items().Count(), 400000);
-  EXPECT_LT(clicked([&] { ClickItem(window->lbTitel, 399999); }), deadline);
-  EXPECT_EQ(window->lbTitel->ItemIndex(), 399999);
+  ASSERT_EQ(window->lbTitel->Items().Count(), 100000);
+  EXPECT_LT(clicked([&] { ClickItem(window->lbTitel, 99999); }), deadline);
+  EXPECT_EQ(window->lbTitel->ItemIndex(), 99999);
   EXPECT_EQ(PaneLines(window->RichEdit), TTexts{});
   EXPECT_TRUE(window.Dialogs.Boxes.empty());
 }

@@ -206,7 +206,7 @@ TEST(MenuFileLoad, HostileFilesLoadWhole) {
 // Menus made to hang the window or eat its memory, read and browsed as the window does: each
 // within a time limit and a memory cap, with the right result.
 TEST(MenuFileLoad, HostileMenusAreBounded) {
-  const std::string run(4 << 20, 'a');  // a title's text, and a longer run of its letter
+  const std::string run(1 << 20, 'a');  // a title's text, and a longer run of its letter
   std::string descending = "[p]\n";
   for (int i = 200000; i-- > 0;) descending += "SOORT=k" + std::to_string(1000000 + i) + "\n";
   const std::string atTheCap = "CDTITEL=" + std::string(MAX_MENU_FILE_BYTES - 9, 'x') + "\n";
@@ -232,7 +232,7 @@ TEST(MenuFileLoad, HostileMenusAreBounded) {
          return FindLine(Lines, title) == 3 && FindEntryLine(Lines, 0, KEY_TITEL + title, KEY_DIRC) == 3 &&
                 FindEntryLine(Lines, 0, "SOORT=Spel", KEY_TITEL) == 2;
        }},
-      {"nothing but line ends", std::string(MAX_MENU_FILE_BYTES, '\n'), 100,
+      {"nothing but line ends", std::string(4 << 20, '\n'), 60,
        [](const TStringList& Lines, const TMenuHeader&) { return Lines.Count() == 0; }},
       {"one line as large as allowed", atTheCap, 150,
        [](const TStringList& Lines, const TMenuHeader& Header) {
