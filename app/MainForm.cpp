@@ -43,7 +43,15 @@ void TfMain::FormShow(TObject*) {
   lCdtitel->SetCaption(FCdTitle);
   lCdtitel->SetAutoSize(true);
   // The window is as wide as the title; its minimum size keeps a short title's window at 640.
-  SetClientWidth(lCdtitel->Width());
+  // It never grows past the screen's work area: a longer title ends in "...", and the window
+  // tells the whole title to a screen reader.
+  const int areaWidth = TScreen::WorkAreaWidth(), areaHeight = TScreen::WorkAreaHeight();
+  int width = lCdtitel->Width();
+  if (areaWidth > 0) width = std::min(width, areaWidth - (Width() - ClientWidth()));
+  SetClientWidth(width);
+  if (areaHeight > 0 && Height() > areaHeight)
+    SetClientHeight(areaHeight - (Height() - ClientHeight()));
+  SetAccessibleDescription(FCdTitle);
   lCdtitel->SetAutoSize(false);
   ArrangeControls();
   // Played before the window first shows, but a window that stays away for minutes looks

@@ -23,7 +23,7 @@ long PeakKbOf(const char* Self, const char* Mode, const std::string& File) {
   std::fflush(stdout);
   const pid_t pid = fork();
   if (pid == 0) {
-    std::freopen("/dev/null", "w", stdout);
+    if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
     execl(Self, Self, Mode, File.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

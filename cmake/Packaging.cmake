@@ -1,26 +1,30 @@
-# Installation (cmake --install) and the Debian package (cpack in the build folder).
-set(CMAKE_INSTALL_DOCDIR share/doc/lumacrest)
+# Installation (cmake --install): the program, its desktop entry, icons, AppStream metadata,
+# manual page and notes. tools/make-deb makes the Debian package from such an installation.
 include(GNUInstallDirs)
+set(LUMACREST_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/lumacrest)
+
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lumacrest.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/lumacrest.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/LEESMIJ.txt
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/nl.tarnwick.lumacrest.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 22 24 32 48 64 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/${size}x${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME lumacrest.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/lumacrest.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME lumacrest)
-set(CPACK_PACKAGE_VENDOR "Tarnwick")
-set(CPACK_PACKAGE_CONTACT "Tarnwick <cd@tarnwick.nl>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Menu program for software CDs and USB sticks")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Shows the programs of a software CD or USB stick, described by Lumacrest.ini, and starts their installers.")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt finds its window system plugins (X11, Wayland) in qt6-qpa-plugins; SDL2 and libsndfile
-# are opened when the first sound plays: no library dependency names them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, libsdl2-2.0-0, libsndfile1, fonts-liberation2, xdg-utils")
-set(CPACK_STRIP_FILES ON)
-include(CPack)
+# The manual page, compressed as the distributions keep them (no name or time stamp inside).
+find_program(GZIP gzip REQUIRED)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/lumacrest.1.gz
+  COMMAND sh -c "\"$0\" -9nc \"$1\" > \"$2\"" ${GZIP} ${PROJECT_SOURCE_DIR}/packaging/lumacrest.1
+          ${CMAKE_BINARY_DIR}/lumacrest.1.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/lumacrest.1 VERBATIM)
+add_custom_target(manpage ALL DEPENDS ${CMAKE_BINARY_DIR}/lumacrest.1.gz)
+add_dependencies(lumacrest manpage)
+install(FILES ${CMAKE_BINARY_DIR}/lumacrest.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/LEESMIJ.txt
+        DESTINATION ${LUMACREST_DOCDIR})

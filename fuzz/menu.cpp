@@ -1,9 +1,8 @@
 // The menu file reader and the lookups over its lines: any bytes split into lines, scanned
 // for the header values, cleared of blank lines, then browsed as the window does (categories,
-// each category's titles, each title's folder, the install line, each title as its list shows
-// it), without a crash, a hang or a leak. A lookup that reads past the last line raises the
-// list's index error, as it must. The load that leaves blank lines out as it splits gives the
-// lines that the scan leaves.
+// each category's titles, each title's folder, the install line), without a crash, a hang or a
+// leak. A lookup that reads past the last line raises the list's index error, as it must. The
+// load that leaves blank lines out as it splits gives the lines that the scan leaves.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +14,6 @@
 #include "vcl/Exception.h"
 #include "vcl/StringList.h"
 #include "vcl/SysUtils.h"
-#include "vcl/TextDecoding.h"
 
 namespace {
 
@@ -34,8 +32,6 @@ void Browse(const TStringList& Lines) {
            i = FindEntryLine(Lines, i + 1, key, KEY_TITEL)) {
         if (!HasKey(Lines[i], key) || !HasKey(Lines[i + 1], KEY_TITEL)) __builtin_trap();
         const std::string title = KeyValue(Lines[i + 1], KEY_TITEL);
-        const std::string shown = ToUtf8Elided(title, 64);
-        if (!IsValidUtf8(shown) || DecodeText(shown).size() > 65) __builtin_trap();
         try {
           const int entry = FindEntryLine(Lines, 0, KEY_TITEL + title, KEY_DIRC);
           if (entry >= 0 && !HasKey(Lines[entry + 1], KEY_DIRC)) __builtin_trap();

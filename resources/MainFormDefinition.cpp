@@ -139,6 +139,7 @@ void LoadMainFormDefinition(TfMain& Form) {
   SetArial(*Form.lCdtitel, -35, fsBold);
   Form.lCdtitel->SetTransparent(true);
   Form.lCdtitel->SetLayout(TTextLayout::tlCenter);
+  Form.lCdtitel->SetEllipsisPosition(TEllipsisPosition::epEndEllipsis);
 
   // The heading panels with their labels
   Form.pSoort = HeadingPanel(Form, "pSoort", 8, 193, 0);

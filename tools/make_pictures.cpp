@@ -8,7 +8,8 @@
 //   hvhome_glow.bmp                       32 x 32, 8 bits: a globe with a waving flag
 //   hvhome_pressed.bmp                    33 x 30, 8 bits: a globe with "WWW" across it
 //   mainicon.ico                          32 x 32, 8 bits and a 1-bit mask: a disc on a sleeve
-//   lumacrest.png                         the icon again, for the desktop's icon theme
+//   icons/NxN.png                         the icon again at 16 to 256 pixels, for the desktop's
+//                                         icon theme (icons/lumacrest.svg is the same drawing)
 // The same files every run on the same Qt and fonts: all noise comes from a hash of our own,
 // and the letters from Liberation Sans (fonts-liberation2). Usage: make_pictures OUT_DIR
 
@@ -403,12 +404,14 @@ QImage HomePressed() {
   return image;
 }
 
-// The icon: a disc lying on a yellow sleeve, seen at a slant; the rest is transparent.
-QImage Icon() {
-  QImage image(32, 32, QImage::Format_ARGB32);
+// The icon: a disc lying on a yellow sleeve, seen at a slant; the rest is transparent. Drawn
+// on 32 units, whatever the size.
+QImage Icon(int Size = 32) {
+  QImage image(Size, Size, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(Size / 32.0, Size / 32.0);
   // The sleeve, a square seen at a slant, with its shadow edge.
   p.setPen(QPen(QColor(120, 90, 0), 1));
   p.setBrush(QColor(170, 130, 0));
@@ -664,6 +667,9 @@ int main(int argc, char** argv) {
   Write(folder, "hvhome_pressed.bmp", eightBit(HomePressed()));
   Write(folder, "mainicon.ico", Ico(Icon()));
   // The same picture for the desktop's icon theme, which takes PNG rather than ICO.
-  if (!Icon().save(QString::fromStdString(folder + "/lumacrest.png"), "PNG")) return 1;
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
+    if (!Icon(size).save(QString::fromStdString(folder + "/icons/" + name), "PNG")) return 1;
+  }
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
 #include "vcl/QtBridge.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/Thread.h"
 #include "winapi/Windows.h"
 
@@ -79,6 +80,12 @@ void TForm::SetCaption(const std::string& Value) {
   Widget()->setWindowTitle(ToQString(Value));
 }
 
+void TForm::SetAccessibleDescription(const std::string& Value) {
+  const QString shown = ToQString(Value, TLabel::MAX_SHOWN_CHARS);
+  FAccessibleDescription = FromQString(shown);
+  Widget()->setAccessibleDescription(shown);
+}
+
 int TForm::FrameWidth() const {
   return std::max(0, Widget()->frameGeometry().width() - Widget()->width());
 }
@@ -120,9 +127,10 @@ void TForm::ApplyConstraints() {
   SizeMaybeChanged();
 }
 
+// Centred in the work area, so that no panel covers the window where it fits.
 void TForm::CenterOnScreen() {
-  Widget()->move(std::max(0, (TScreen::Width() - Width()) / 2),
-                 std::max(0, (TScreen::Height() - Height()) / 2));
+  Widget()->move(TScreen::WorkAreaLeft() + std::max(0, (TScreen::WorkAreaWidth() - Width()) / 2),
+                 TScreen::WorkAreaTop() + std::max(0, (TScreen::WorkAreaHeight() - Height()) / 2));
 }
 
 void TForm::Show() {
@@ -267,3 +275,15 @@ int TScreen::Height() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry().height() : 0;
 }
+
+namespace {
+QRect WorkArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+}  // namespace
+
+int TScreen::WorkAreaLeft() { return WorkArea().x(); }
+int TScreen::WorkAreaTop() { return WorkArea().y(); }
+int TScreen::WorkAreaWidth() { return WorkArea().width(); }
+int TScreen::WorkAreaHeight() { return WorkArea().height(); }

@@ -30,6 +30,10 @@ class TForm : public TWinControl {
 
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& Value);
+  // What the desktop's accessibility (a screen reader) tells of the window besides its
+  // caption: the first TLabel::MAX_SHOWN_CHARS characters of Value, as UTF-8.
+  const std::string& AccessibleDescription() const { return FAccessibleDescription; }
+  void SetAccessibleDescription(const std::string& Value);
 
   int Left() const override;
   int Top() const override;
@@ -76,6 +80,7 @@ class TForm : public TWinControl {
   void CenterOnScreen();
 
   std::string FCaption;
+  std::string FAccessibleDescription;
   TOwned<TIcon> FIcon = New<TIcon>();
   TSizeConstraints FConstraints;
   bool FShown = false;
@@ -142,8 +147,12 @@ class TApplication : public TComponent {
 
 extern TApplication* Application;
 
-// The desktop's screen.
+// The desktop's screen. The work area is what panels and docks leave of it.
 struct TScreen {
   static int Width();
   static int Height();
+  static int WorkAreaLeft();
+  static int WorkAreaTop();
+  static int WorkAreaWidth();
+  static int WorkAreaHeight();
 };

@@ -62,6 +62,27 @@ QFont ToQFont(const TFont& Font) {
 
 QString ToQString(std::string_view Bytes) { return QString::fromStdString(ToUtf8(Bytes)); }
 
+QString ToQString(std::string_view Bytes, qsizetype MaxChars) {
+  if (MaxChars <= 0) return {};
+  // Whether the whole text is UTF-8 decides how its start reads.
+  QString text;
+  if (IsValidUtf8(Bytes)) {
+    // At most four bytes a character; cut before a continuation byte, never inside one.
+    std::size_t keep = std::min(Bytes.size(), static_cast<std::size_t>(MaxChars) * 4);
+    while (keep < Bytes.size() && (static_cast<unsigned char>(Bytes[keep]) & 0xC0) == 0x80) --keep;
+    text = QString::fromUtf8(Bytes.data(), static_cast<qsizetype>(keep));
+  } else {
+    text = QString::fromStdString(
+        Cp1252ToUtf8(Bytes.substr(0, std::min(Bytes.size(), static_cast<std::size_t>(MaxChars)))));
+  }
+  if (text.size() > MaxChars) {
+    qsizetype cut = MaxChars;
+    if (text[cut - 1].isHighSurrogate()) --cut;  // never half a character
+    text.truncate(cut);
+  }
+  return text;
+}
+
 std::string FromQString(const QString& Text) { return Text.toStdString(); }
 
 void TFont::Assign(const TFont& Source) {

@@ -17,6 +17,8 @@ QFont ToQFont(const TFont& Font);
 inline QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height()); }
 // Outside text for display: valid UTF-8 as UTF-8, anything else as Windows-1252.
 QString ToQString(std::string_view Bytes);
+// The same, but at most MaxChars characters of it: a huge text costs no more than its start.
+QString ToQString(std::string_view Bytes, qsizetype MaxChars);
 // Text from Qt, as UTF-8 bytes.
 std::string FromQString(const QString& Text);
 

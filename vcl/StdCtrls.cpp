@@ -13,7 +13,6 @@
 #include "vcl/ControlWidget.h"
 #include "vcl/Exception.h"
 #include "vcl/QtBridge.h"
-#include "vcl/TextDecoding.h"
 
 // ---- TLabel -----------------------------------------------------------------------------
 
@@ -57,8 +56,10 @@ int TLabel::TextFlags() const {
 void TLabel::SetCaption(const std::string& Value) {
   if (Value == FCaption) return;
   FCaption = Value;
+  const QString shown = ToQString(Value, MAX_SHOWN_CHARS);
+  FShown = FromQString(shown);
   // The QLabel's own text serves the desktop's accessibility; the label draws itself.
-  static_cast<QLabel*>(Widget())->setText(DrawnText(ToQString(Value), FShowAccelChar));
+  static_cast<QLabel*>(Widget())->setText(DrawnText(shown, FShowAccelChar));
   AdjustBounds();
   Invalidate();
 }
@@ -83,6 +84,12 @@ void TLabel::SetTransparent(bool Value) {
   Invalidate();
 }
 
+void TLabel::SetEllipsisPosition(TEllipsisPosition Value) {
+  if (Value == FEllipsisPosition) return;
+  FEllipsisPosition = Value;
+  Invalidate();
+}
+
 void TLabel::SetShowAccelChar(bool Value) {
   FShowAccelChar = Value;
   AdjustBounds();
@@ -97,7 +104,7 @@ void TLabel::ApplyFont() {
 void TLabel::AdjustBounds() {
   if (!FAutoSize) return;
   // An empty caption measures as one blank, so the label keeps the height of a line.
-  QString text = DrawnText(ToQString(FCaption), FShowAccelChar);
+  QString text = DrawnText(QString::fromStdString(FShown), FShowAccelChar);
   if (text.isEmpty()) text = " ";
   const QFontMetrics metrics(ToQFont(Font()));
   const QStringList lines = text.split('\n');
@@ -115,15 +122,29 @@ void TLabel::Paint() {
   if (!FTransparent) painter.fillRect(area, ToQColor(Color()));
   painter.setFont(ToQFont(Font()));
   painter.setPen(ToQColor(Font().Color));
-  painter.drawText(area, TextFlags(), ToQString(FCaption));
+  QString text = QString::fromStdString(FShown);
+  QRect textArea = area;
+  if (FEllipsisPosition == TEllipsisPosition::epEndEllipsis) {
+    // Elided to the part of the label that its parent shows, and centred in that part.
+    if (Parent())
+      textArea = area.intersected(
+          QRect(-Left(), -Top(), Parent()->ClientWidth(), Parent()->ClientHeight()));
+    const QFontMetrics metrics(painter.font());
+    const QString whole = text;
+    text = metrics.elidedText(whole, Qt::ElideRight, textArea.width(),
+                              TextFlags() & Qt::TextShowMnemonic);
+    if (text == whole) textArea = area;
+  }
+  painter.drawText(textArea, TextFlags(), text);
 }
 
 // ---- TListBox ---------------------------------------------------------------------------
 
 struct TListBox::TModel : QAbstractListModel {
-  // A longer item shows its beginning: no list is that wide, and laying out a text of
-  // megabytes would hold the window up for minutes. The item itself stays whole.
-  static constexpr std::size_t kShownCharacters = 4096;
+  // A longer item shows its beginning and "…", as much as a label shows: no list is that
+  // wide, and laying out a text of megabytes would hold the window up for minutes. The item
+  // itself stays whole.
+  static constexpr int kShownCharacters = TLabel::MAX_SHOWN_CHARS;
 
   std::vector<std::string> Items;
   int ItemHeight = 16;
@@ -159,10 +180,16 @@ struct TListBox::TModel : QAbstractListModel {
   }
   QString Shown(int Row) const {
     const std::string& item = Items[static_cast<std::size_t>(Row)];
-    if (item.size() <= kShownCharacters) return ToQString(item);
+    if (item.size() <= static_cast<std::size_t>(kShownCharacters)) return ToQString(item);
     auto shown = LongShown.find(Row);
-    if (shown == LongShown.end())
-      shown = LongShown.emplace(Row, QString::fromStdString(ToUtf8Elided(item, kShownCharacters))).first;
+    if (shown == LongShown.end()) {
+      QString text = ToQString(item, kShownCharacters + 1);
+      if (text.size() > kShownCharacters) {
+        text.truncate(text[kShownCharacters - 1].isHighSurrogate() ? kShownCharacters - 1 : kShownCharacters);
+        text += QChar(0x2026);
+      }
+      shown = LongShown.emplace(Row, std::move(text)).first;
+    }
     return shown->second;
   }
 };

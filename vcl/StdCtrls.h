@@ -11,6 +11,7 @@
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TTextLayout { tlTop, tlCenter, tlBottom };
+enum class TEllipsisPosition { epNone, epEndEllipsis };
 
 class TLabel : public TGraphicControl {
  public:
@@ -31,6 +32,13 @@ class TLabel : public TGraphicControl {
   // On: a single '&' is not drawn and underlines the next character; "&&" draws one '&'.
   bool ShowAccelChar() const { return FShowAccelChar; }
   void SetShowAccelChar(bool Value);
+  // epEndEllipsis: text wider than the part of the label its parent shows ends in "...".
+  TEllipsisPosition EllipsisPosition() const { return FEllipsisPosition; }
+  void SetEllipsisPosition(TEllipsisPosition Value);
+
+  // A label shows, measures and tells the desktop at most this many characters of its
+  // caption: no screen is wide enough for more, and a huge caption stays cheap.
+  static constexpr int MAX_SHOWN_CHARS = 4096;
 
  protected:
   void Paint() override;
@@ -41,11 +49,13 @@ class TLabel : public TGraphicControl {
   int TextFlags() const;
 
   std::string FCaption;
+  std::string FShown;  // the start of the caption that is shown, as UTF-8
   TAlignment FAlignment = TAlignment::taLeftJustify;
   TTextLayout FLayout = TTextLayout::tlTop;
   bool FAutoSize = true;
   bool FTransparent = false;
   bool FShowAccelChar = true;
+  TEllipsisPosition FEllipsisPosition = TEllipsisPosition::epNone;
 };
 
 class TListBox;

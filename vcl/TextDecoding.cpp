@@ -66,7 +66,7 @@ std::size_t DecodeUtf8At(std::string_view Bytes, std::size_t At, char32_t& C) {
 char32_t DecodeCp1252(unsigned char Byte) { return FromCp1252(Byte); }
 
 bool IsValidUtf8(std::string_view Bytes) {
-  char32_t c;
+  char32_t c = 0;
   for (std::size_t i = 0; i < Bytes.size();) {
     const std::size_t len = Utf8Sequence(Bytes, i, c);
     if (len == 0) return false;
@@ -79,7 +79,7 @@ std::u32string DecodeText(std::string_view Bytes) {
   std::u32string out;
   out.reserve(Bytes.size());
   if (IsValidUtf8(Bytes)) {
-    char32_t c;
+    char32_t c = 0;  // always set: the text was checked, but the compiler cannot see that
     for (std::size_t i = 0; i < Bytes.size();) {
       i += Utf8Sequence(Bytes, i, c);
       out += c;
@@ -92,27 +92,12 @@ std::u32string DecodeText(std::string_view Bytes) {
 
 std::string ToUtf8(std::string_view Bytes) {
   if (IsValidUtf8(Bytes)) return std::string(Bytes);
+  return Cp1252ToUtf8(Bytes);
+}
+
+std::string Cp1252ToUtf8(std::string_view Bytes) {
   std::string out;
   out.reserve(Bytes.size() + Bytes.size() / 4);
   for (char b : Bytes) AppendUtf8(out, FromCp1252(static_cast<unsigned char>(b)));
   return out;
-}
-
-std::string ToUtf8Elided(std::string_view Bytes, std::size_t MaxCharacters) {
-  // Read as the whole text is read: as UTF-8 only when all of it is.
-  std::string shown;
-  bool cut;
-  if (IsValidUtf8(Bytes)) {
-    std::size_t end = 0;
-    char32_t c = 0;
-    for (std::size_t n = 0; n < MaxCharacters && end < Bytes.size(); ++n)
-      end += Utf8Sequence(Bytes, end, c);
-    shown.assign(Bytes.substr(0, end));
-    cut = end < Bytes.size();
-  } else {
-    for (char b : Bytes.substr(0, MaxCharacters)) AppendUtf8(shown, FromCp1252(static_cast<unsigned char>(b)));
-    cut = Bytes.size() > MaxCharacters;
-  }
-  if (cut) shown += "\xe2\x80\xa6";  // …
-  return shown;
 }

@@ -15,6 +15,5 @@ char32_t DecodeCp1252(unsigned char Byte);
 std::u32string DecodeText(std::string_view Bytes);
 // DecodeText, written back as UTF-8.
 std::string ToUtf8(std::string_view Bytes);
-// ToUtf8 of at most MaxCharacters characters of Bytes, followed by "…" when there are more:
-// for showing a text that no window could hold whole.
-std::string ToUtf8Elided(std::string_view Bytes, std::size_t MaxCharacters);
+// Bytes read as Windows-1252, written as UTF-8.
+std::string Cp1252ToUtf8(std::string_view Bytes);

@@ -46,7 +46,8 @@ struct SHELLEXECUTEINFOA {
 //   - a program (an ELF file or a "#!" script) that may be executed: started directly;
 //   - a script ("#!" line, or ".sh" or ".run" without one) that may not be executed (no
 //     execute bit, or a noexec medium): started through its interpreter (/bin/sh without
-//     a "#!" line);
+//     a "#!" line); so is a "#!" script that the kernel refuses to execute although access()
+//     allowed it (a FUSE medium such as an ISO image mounted with fuseiso);
 //   - anything else (a document, a folder): handed to xdg-open.
 // With SEE_MASK_DOCUMENTS_ONLY nothing is started as a program: only "mailto:", "http:",
 // "https:" and "ftp:" addresses go to xdg-open, and files that are no program; a program or

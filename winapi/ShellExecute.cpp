@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "vcl/Files.h"
+#include "winapi/ExecOrInterpret.h"
 #include "winapi/ShellApi.h"
 
 extern char** environ;
@@ -141,12 +142,14 @@ std::string FindInPath(const std::string& Program) {
 struct TCommand {
   std::vector<std::string> Argv;  // Argv[0] is the path of the program to execute
   bool AwaitAnswer = false;       // xdg-open: its exit status says whether it opened the target
+  // A script's interpreter, the script and its arguments: tried when the kernel refuses Argv.
+  std::vector<std::string> Interpreted;
 };
 
 std::optional<TCommand> Opener(const std::string& Target) {
   const std::string xdgOpen = FindInPath("xdg-open");
   if (xdgOpen.empty()) return std::nullopt;
-  return TCommand{{xdgOpen, Target}, true};
+  return TCommand{{xdgOpen, Target}, true, {}};
 }
 
 // The addresses that a link may open: mail and the web.
@@ -200,18 +203,26 @@ std::optional<TCommand> CommandFor(std::string_view Target, std::string_view Par
   const bool program = script || head.starts_with("\x7f" "ELF");
   const bool executable = access(path.c_str(), X_OK) == 0;  // false on a noexec medium too
   std::vector<std::string> argv;
+  // A script through its interpreter: at once, or when the kernel refuses to execute it.
+  std::vector<std::string> interpreted;
+  if (script) {
+    interpreted = Interpreter(head);
+    interpreted.push_back(path);
+  }
   if (program && executable) {
     argv = {path};
   } else if (script) {
-    argv = Interpreter(head);
-    argv.push_back(path);
+    argv = std::exchange(interpreted, {});
   } else if (EndsWithIgnoringCase(path, ".sh") || EndsWithIgnoringCase(path, ".run")) {
     argv = {"/bin/sh", path};
   } else {
     return Opener(path);
   }
-  for (std::string& word : SplitAtBlanks(Parameters)) argv.push_back(std::move(word));
-  return TCommand{std::move(argv), false};
+  for (std::string& word : SplitAtBlanks(Parameters)) {
+    if (!interpreted.empty()) interpreted.push_back(word);
+    argv.push_back(std::move(word));
+  }
+  return TCommand{std::move(argv), false, std::move(interpreted)};
 }
 
 // What the started processes tell us through the pipe.
@@ -230,15 +241,13 @@ struct TReport {
 // The first child: leaves our session and ends at once, so that what it starts is no child of
 // ours. Its child executes the program; or, when AwaitAnswer, starts it and reports its exit
 // status. The pipe closes on exec, so a program that started says nothing.
-[[noreturn]] void RunDetached(char* const* Argv, const char* Directory, bool AwaitAnswer, int Fd) {
+[[noreturn]] void RunDetached(char* const* Argv, char* const* Interpreted, const char* Directory,
+                              bool AwaitAnswer, int Fd) {
   setsid();
   const pid_t relay = fork();
   if (relay != 0) _exit(relay < 0 ? 127 : 0);
   if (Directory && chdir(Directory) != 0) Report(Fd, TReport::ExecFailed, errno);
-  if (!AwaitAnswer) {
-    execve(Argv[0], Argv, environ);
-    Report(Fd, TReport::ExecFailed, errno);
-  }
+  if (!AwaitAnswer) Report(Fd, TReport::ExecFailed, ExecOrInterpret(Argv, Interpreted));
   const pid_t opener = fork();
   if (opener < 0) Report(Fd, TReport::ExecFailed, errno);
   if (opener == 0) {
@@ -287,16 +296,23 @@ bool AwaitAnswer(int Fd) {
 
 bool Start(const TCommand& Command, const char* Directory) {
   // Everything the children use is made before the fork.
-  std::vector<char*> argv;
-  for (const std::string& arg : Command.Argv) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
+  const auto pointers = [](const std::vector<std::string>& Words) {
+    std::vector<char*> list;
+    for (const std::string& word : Words) list.push_back(const_cast<char*>(word.c_str()));
+    list.push_back(nullptr);
+    return list;
+  };
+  std::vector<char*> argv = pointers(Command.Argv);
+  std::vector<char*> interpreted = pointers(Command.Interpreted);
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   TFd reader(fds[0]), writer(fds[1]);
 
   const pid_t first = fork();
   if (first < 0) return false;
-  if (first == 0) RunDetached(argv.data(), Directory, Command.AwaitAnswer, writer.Get());
+  if (first == 0)
+    RunDetached(argv.data(), Command.Interpreted.empty() ? nullptr : interpreted.data(), Directory,
+                Command.AwaitAnswer, writer.Get());
   writer.Reset();
   int status = 0;
   while (waitpid(first, &status, 0) < 0 && errno == EINTR) {

@@ -116,3 +116,32 @@ shots_dir() {
   mkdir -p "$LUMACREST_BUILD/e2e"
   echo "$LUMACREST_BUILD/e2e"
 }
+
+# ---- Wayland and the accessibility bus ------------------------------------------------------
+
+# A private headless Weston; WAYLAND_DISPLAY points to it and Qt uses it, and no X display is
+# left for the program to fall back on.
+start_weston() {
+  local socket="lumacrest-$$"
+  weston --backend=headless-backend.so --socket="$socket" --width=1024 --height=768 \
+    --idle-time=0 >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
+  local pid=$!
+  _cleanup+=("kill $pid; wait $pid 2>/dev/null")
+  for _ in $(seq 200); do
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+    sleep 0.05
+  done
+  [ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "weston did not start: $(cat "$XDG_RUNTIME_DIR/weston.log")"
+  export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+  unset DISPLAY
+}
+
+# A private session bus, on which the accessibility bus starts when the program asks for it;
+# the program always speaks to it. a11y then reads the window (tests/e2e/atspi.py).
+start_a11y() {
+  local address
+  address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$XDG_RUNTIME_DIR/dbus.pid")
+  _cleanup+=("kill $(cat "$XDG_RUNTIME_DIR/dbus.pid")")
+  export DBUS_SESSION_BUS_ADDRESS=$address QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+}
+a11y() { /usr/bin/python3 "$LUMACREST_SOURCE/tests/e2e/atspi.py" "$@"; }  # Debian's, with python3-gi

@@ -112,6 +112,7 @@ TEST(Startup, TitleDecidesTheWidth) {
        "Een heel erg lange titel voor een software-CD van Tarnwick"},
       {"doubled ampersand draws one", "Spel && Plezier, en nog veel meer dingen daarbij",
        "Spel & Plezier, en nog veel meer dingen daarbij"},
+      {"wider than the screen", std::string(300, 'W'), QString(300, 'W')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -121,7 +122,13 @@ TEST(Startup, TitleDecidesTheWidth) {
     EXPECT_FALSE(window->lCdtitel->AutoSize());
     const int textWidth = QFontMetrics(TitleFont()).horizontalAdvance(c.Shown);
     const int frame = window->Width() - window->ClientWidth();
-    EXPECT_EQ(window->ClientWidth(), std::max(640 - frame, textWidth));
+    // As wide as the title, but never wider than the screen's work area.
+    EXPECT_EQ(window->ClientWidth(),
+              std::min(std::max(640 - frame, textWidth), TScreen::WorkAreaWidth() - frame));
+    EXPECT_LE(window->Left() + window->Width(), TScreen::WorkAreaLeft() + TScreen::WorkAreaWidth());
+    EXPECT_GE(window->Left(), TScreen::WorkAreaLeft());
+    // A screen reader hears the whole title, also where the label shows it cut short.
+    EXPECT_EQ(window->Widget()->accessibleDescription(), QString::fromStdString(c.Title));
     EXPECT_EQ(window->lCdtitel->Width(), window->Width());
     EXPECT_EQ(window->lCdtitel->Left(), 0);
     EXPECT_EQ(window->lbTitel->Left(), (window->ClientWidth() - 40) / 3 + 20);

@@ -125,28 +125,6 @@ TEST(TextDecoding, Utf8WhenValidElseWindows1252) {
   EXPECT_TRUE(IsValidUtf8("\xf0\x9f\x92\xbf"));
 }
 
-TEST(TextDecoding, ElidedAfterSoManyCharacters) {
-  const std::string ellipsis = "\xe2\x80\xa6";
-  struct {
-    const char* Name;
-    std::string Bytes;
-    std::size_t Max;
-    std::string Shown;
-  } cases[] = {
-      {"short enough: whole", "caf\xc3\xa9", 4, "caf\xc3\xa9"},
-      {"UTF-8 cut between characters", "\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9" + ellipsis},
-      {"Windows-1252 cut after bytes", "caf\xe9 \x80", 4, "caf\xc3\xa9" + ellipsis},
-      {"invalid UTF-8 later decides for the part shown", "\xc3\xa9t\xc3\xa9 \xff", 3,
-       "\xc3\x83\xc2\xa9t" + ellipsis},
-      {"empty", "", 3, ""},
-      {"nothing shown of a long text", "abc", 0, ellipsis},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    EXPECT_EQ(ToUtf8Elided(c.Bytes, c.Max), c.Shown);
-  }
-}
-
 TEST(LocalPath, BackslashesAndCase) {
   TTempFolder folder;
   folder.Write("Dam/Setup.EXE", "x");
