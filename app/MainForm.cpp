@@ -18,17 +18,20 @@ TfMain::TfMain(TComponent* AOwner) : TForm(AOwner) { LoadMainFormDefinition(*thi
 
 void TfMain::FormCreate(TObject*) {
   FMenuLines = std::make_unique<TStringList>();
-  try {
-    LoadMenuFile(*FMenuLines, MENU_FILE_NAME);
-  } catch (const EMenuFileTooLarge&) {
-    // Refused as a missing menu is: the window shows empty and the program ends.
-    ShowMessage("Lumacrest.ini is te groot (meer dan " + std::to_string(MAX_MENU_FILE_BYTES >> 20) +
-                " MB)...");
-    Application->Terminate();
-  } catch (const std::exception&) {
-    ShowMessage("Lumacrest.ini niet gevonden...");
+  // A menu refused as too large ends the program as a missing one does; the window shows empty.
+  const auto refuse = [this](const std::string& Message) {
+    ShowMessage(Message);
     Application->Terminate();
     FMenuLines->Clear();
+  };
+  try {
+    LoadMenuFile(*FMenuLines, MENU_FILE_NAME);
+  } catch (const EMenuFileTooManyLines&) {
+    refuse("Lumacrest.ini is te groot (meer dan " + std::to_string(MAX_MENU_LINES) + " regels)...");
+  } catch (const EMenuFileTooLarge&) {
+    refuse("Lumacrest.ini is te groot (meer dan " + std::to_string(MAX_MENU_FILE_BYTES >> 20) + " MB)...");
+  } catch (const std::exception&) {
+    refuse("Lumacrest.ini niet gevonden...");
   }
   TMenuHeader header = ScanMenuLines(*FMenuLines);
   FCdTitle = std::move(header.CdTitle);

@@ -29,7 +29,11 @@ void LoadMenuFile(TStringList& MenuLines, const std::string& FileName) {
                             std::to_string(MAX_MENU_FILE_BYTES >> 20) + " MB");
   // Blank lines would go in the scan anyway; a file of nothing but line ends would otherwise
   // take dozens of times its size as empty items first.
-  MenuLines.SetText(bytes, [](std::string_view Line) { return !IsBlank(Line); });
+  const auto notBlank = [](std::string_view Line) { return !IsBlank(Line); };
+  if (TStringList::CountLines(bytes, notBlank) > MAX_MENU_LINES)
+    throw EMenuFileTooManyLines("Menu file \"" + FileName + "\" has more than " +
+                                std::to_string(MAX_MENU_LINES) + " lines");
+  MenuLines.SetText(bytes, notBlank);
 }
 
 TMenuHeader ScanMenuLines(TStringList& MenuLines) {

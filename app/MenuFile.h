@@ -14,19 +14,26 @@ inline constexpr char DEFAULT_CD_TITLE[] = "Tarnwick's Aanbod";
 // The maker's homepage, opened by the homepage button when the menu names none.
 inline constexpr char MAKER_HOMEPAGE[] = "https://www.tarnwick.nl/";
 
-// A larger menu file is refused whole. A real one holds a few kilobytes; every pick scans all
-// of its lines, and short lines take many times their size in memory (32 bytes a line).
-inline constexpr std::size_t MAX_MENU_FILE_BYTES = std::size_t{16} << 20;
+// A larger menu file is refused whole, and so is one of more lines. A real one holds a few
+// kilobytes; every pick scans all of its lines, and each line takes 32 bytes and more in
+// memory, so that a file of short lines would take many times its size.
+inline constexpr std::size_t MAX_MENU_FILE_BYTES = std::size_t{64} << 20;
+inline constexpr std::size_t MAX_MENU_LINES = 8000000;
 
 class EMenuFileTooLarge : public Exception {
  public:
   using Exception::Exception;
 };
+class EMenuFileTooManyLines : public EMenuFileTooLarge {
+ public:
+  using EMenuFileTooLarge::EMenuFileTooLarge;
+};
 
 // Reads the menu file into MenuLines, split into lines (see TStringList::SetText), without the
 // blank lines that ScanMenuLines would remove. Raises EFOpenError when it is missing, no
-// regular file or unreadable, and EMenuFileTooLarge when it holds more than
-// MAX_MENU_FILE_BYTES; MenuLines is then left as it was.
+// regular file or unreadable, EMenuFileTooLarge when it holds more than MAX_MENU_FILE_BYTES
+// and EMenuFileTooManyLines when more than MAX_MENU_LINES lines that are not blank; MenuLines
+// is then left as it was.
 void LoadMenuFile(TStringList& MenuLines, const std::string& FileName);
 
 inline constexpr char KEY_CDTITEL[] = "CDTITEL=";

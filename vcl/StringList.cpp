@@ -114,13 +114,17 @@ void ForEachLine(std::string_view Text, F Line) {
 
 }  // namespace
 
+std::size_t TStringList::CountLines(std::string_view Text, bool (*Keep)(std::string_view Line)) {
+  std::size_t count = 0;
+  ForEachLine(Text, [&](std::string_view line) { count += !Keep || Keep(line); });
+  return count;
+}
+
 void TStringList::SetText(std::string_view Text, bool (*Keep)(std::string_view Line)) {
   FItems.clear();
   // Counted first, so that the list is made at its size and never holds two copies of itself
   // while it grows: a text of many short lines takes many times its own size as items.
-  std::size_t count = 0;
-  ForEachLine(Text, [&](std::string_view line) { count += !Keep || Keep(line); });
-  FItems.reserve(count);
+  FItems.reserve(CountLines(Text, Keep));
   ForEachLine(Text, [&](std::string_view line) {
     if (!Keep || Keep(line)) FItems.emplace_back(line);
   });

@@ -34,6 +34,8 @@ class TStringList : public TObject {
   // the text; a last line without a line end counts, and a final line end adds no line. With
   // Keep, only the lines for which it is true.
   void SetText(std::string_view Text, bool (*Keep)(std::string_view Line) = nullptr);
+  // How many items SetText would make of Text with Keep.
+  static std::size_t CountLines(std::string_view Text, bool (*Keep)(std::string_view Line) = nullptr);
   // SetText with the whole file. Raises EFOpenError when the file cannot be opened or read.
   void LoadFromFile(const std::string& FileName);
 

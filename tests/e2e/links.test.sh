@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The e-mail and homepage buttons of a hostile medium, clicked with the real pointer: a menu
 # that names the medium's installer and a desktop entry as its addresses starts nothing; each
-# click ends in the failure box, closed with Return as a person closes it (every other kind of
-# target is in the shell's unit test). With
+# click ends in the failure box, read as a screen reader reads it and closed with Return as a
+# person closes it (every other kind of target is in the shell's unit test). With
 # an empty entry in PATH, an "xdg-open" planted on the medium never runs: the desktop's own
 # opener hands a mail address and a document of the medium to the browser (a recorder here).
 set -euo pipefail
@@ -10,6 +10,10 @@ source "$(dirname "$0")/lib.sh"
 menu=$(realpath "$1")
 
 start_x
+# A private session bus of its own for the screen reader's view (no desktop on it), started
+# before the private XDG folders below hide the system's settings from its services.
+unset DBUS_SESSION_BUS_ADDRESS
+start_a11y
 cd=$(copy_demo_cd)
 work=$(mktemp -d)
 _cleanup+=("rm -rf '$work'")
@@ -18,7 +22,7 @@ mkdir -p "$work/tmp" "$work/xdg" "$work/bin"
 export TMPDIR=$work/tmp XDG_DATA_HOME=$work/xdg XDG_DATA_DIRS=$work/xdg \
   XDG_CONFIG_HOME=$work/xdg XDG_CONFIG_DIRS=$work/xdg SDL_AUDIODRIVER=dummy \
   BROWSER=$work/bin/browser PATH=":$PATH"
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DBUS_SESSION_BUS_ADDRESS
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' "$work/opened" >"$work/bin/browser"
 chmod +x "$work/bin/browser"
 printf '#!/bin/sh\ntouch "%s"\n' "$work/pwned" | tee "$cd/xdg-open" >"$cd/schaak/xdg-open"
@@ -38,10 +42,11 @@ run_menu() {
 }
 email() { xdotool mousemove $((X + 30 + 16)) $((buttons_top + 30 + 16)) click 1; }
 homepage() { xdotool mousemove $((X + WIDTH - 33 - 30 + 16)) $((buttons_top + 30 + 16)) click 1; }
-# The failure box: it shows, it takes Return, it goes; the menu runs on.
+# The failure box: it shows, says $2 to a screen reader, takes Return and goes; the menu runs on.
 refused() {
   local box
   box=$(wait_for_window "Lumacrest")
+  a11y wait "alert:Lumacrest > label:$2" || fail "the box after $1 does not say $2"
   for _ in $(seq 50); do
     [ "$(xdotool getwindowfocus)" = "$box" ] && break
     sleep 0.1
@@ -58,9 +63,9 @@ refused() {
 
 run_menu 'EMAIL=schaak\\setup.sh' 'HOMEPAGE=start.desktop'
 email
-refused email-installer
+refused email-installer "'schaak\\setup.sh' niet gelukt..."
 homepage
-refused homepage-desktop-entry
+refused homepage-desktop-entry "'start.desktop' niet gelukt..."
 # Nothing that was clicked started anything.
 [ ! -e "$TMPDIR/lumacrest-demo.log" ] || fail "the medium's installer ran: $(cat "$TMPDIR/lumacrest-demo.log")"
 [ ! -e "$work/opened" ] || fail "handed to the desktop: $(cat "$work/opened")"

@@ -158,20 +158,6 @@ TEST(Startup, MissingMenuFile) {
   EXPECT_EQ(window->lbSoort->Items().Count(), 0);
 }
 
-// A menu larger than allowed is refused as a missing one is, with its own message (that the
-// program then ends is seen end to end).
-TEST(Startup, OversizedMenuFile) {
-  TMenuWindow window("CDTITEL=Te groot\n[p]\nSOORT=Spellen\nTITEL=Dammen\n" +
-                     std::string(MAX_MENU_FILE_BYTES, '\n'));
-  EXPECT_EQ(window.Dialogs.Boxes,
-            (std::vector<std::pair<TDialogKind, std::string>>{
-                {TDialogKind::dkMessage, "Lumacrest.ini is te groot (meer dan 16 MB)..."}}));
-  EXPECT_EQ(window->MenuLines()->Count(), 0);
-  EXPECT_EQ(window->CdTitle(), DEFAULT_CD_TITLE);
-  window.Show();
-  EXPECT_EQ(window->lbSoort->Items().Count(), 0);
-}
-
 TEST(Startup, EmptyOrBinaryMenuFilesAreNoError) {
   // The load reports nothing; lines without any category make the first title fill read an
   // item that the category list does not hold, which the exception display shows.

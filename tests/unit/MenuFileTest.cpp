@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -209,15 +212,18 @@ TEST(MenuFileLoad, HostileMenusAreBounded) {
   const std::string run(1 << 20, 'a');  // a title's text, and a longer run of its letter
   std::string descending = "[p]\n";
   for (int i = 200000; i-- > 0;) descending += "SOORT=k" + std::to_string(1000000 + i) + "\n";
-  const std::string atTheCap = "CDTITEL=" + std::string(MAX_MENU_FILE_BYTES - 9, 'x') + "\n";
+  std::string lines(2 * MAX_MENU_LINES, '\n');
+  for (std::size_t i = 0; i < lines.size(); i += 2) lines[i] = 'a';
+  const std::string header = "CDTITEL=Groot\n[p]\nSOORT=Spel\n";
 
   struct {
     const char* Name;
     std::string Bytes;
+    std::uintmax_t Size;  // the file made this large with zero bytes, when larger
     long MaxGrowthMb;
     std::function<bool(const TStringList& Lines, const TMenuHeader& Header)> Right;
   } cases[] = {
-      {"200 000 kinds in descending order", descending, 200,
+      {"200 000 kinds in descending order", descending, 0, 200,
        [](const TStringList& Lines, const TMenuHeader&) {
          TStringList kinds;
          kinds.SetSorted(true);
@@ -226,23 +232,25 @@ TEST(MenuFileLoad, HostileMenusAreBounded) {
          return kinds.Count() == 200000 && kinds[0] == "k1000000" && kinds[199999] == "k1199999";
        }},
       {"a long title, looked for through a longer run of its letter",
-       "[p]\nx" + run + run + "\nSOORT=Spel\nTITEL=" + run + "b\nDIRC=d\nEXEC=e\n", 200,
+       "[p]\nx" + run + run + "\nSOORT=Spel\nTITEL=" + run + "b\nDIRC=d\nEXEC=e\n", 0, 200,
        [&](const TStringList& Lines, const TMenuHeader&) {
          const std::string title = run + "b";
          return FindLine(Lines, title) == 3 && FindEntryLine(Lines, 0, KEY_TITEL + title, KEY_DIRC) == 3 &&
                 FindEntryLine(Lines, 0, "SOORT=Spel", KEY_TITEL) == 2;
        }},
-      {"nothing but line ends", std::string(4 << 20, '\n'), 60,
+      {"nothing but line ends", std::string(4 << 20, '\n'), 0, 60,
        [](const TStringList& Lines, const TMenuHeader&) { return Lines.Count() == 0; }},
-      {"one line as large as allowed", atTheCap, 150,
+      {"as large as allowed (a zero byte ends the text)", header, MAX_MENU_FILE_BYTES, 200,
        [](const TStringList& Lines, const TMenuHeader& Header) {
-         return Lines.Count() == 1 && Header.CdTitle.size() == MAX_MENU_FILE_BYTES - 9;
+         return Lines.Count() == 3 && Header.CdTitle == "Groot";
        }},
   };
   TTempFolder folder;
+  const std::string file = (folder.Path() / "Lumacrest.ini").string();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    const std::string file = folder.Write("Lumacrest.ini", c.Bytes);
+    folder.Write("Lumacrest.ini", c.Bytes);
+    if (c.Size > c.Bytes.size()) std::filesystem::resize_file(file, c.Size);
     const TBounded bounded = RunBounded(30, c.MaxGrowthMb, [&] {
       TStringList lines;
       LoadMenuFile(lines, file);
@@ -252,19 +260,35 @@ TEST(MenuFileLoad, HostileMenusAreBounded) {
     EXPECT_TRUE(bounded.Passed) << bounded.Why << " (" << bounded.Seconds << " s, " << bounded.GrownMb << " MB)";
   }
 
-  // One byte more is refused, unread beyond that byte; the lines stay as they were.
-  const std::string tooLarge = folder.Write("Lumacrest.ini", atTheCap + "x");
-  const TBounded refused = RunBounded(30, 60, [&] {
-    TStringList lines;
-    lines.Add("voor");
-    try {
-      LoadMenuFile(lines, tooLarge);
-    } catch (const EMenuFileTooLarge& e) {
-      return e.Message() == "Menu file \"" + tooLarge + "\" is larger than 16 MB" && lines.Count() == 1;
-    }
-    return false;
-  });
-  EXPECT_TRUE(refused.Passed) << refused.Why;
+  // One byte more, or one line more, is refused, read no further than needed to tell; the
+  // lines stay as they were.
+  struct {
+    const char* Name;
+    std::string Bytes;
+    std::uintmax_t Size;
+    std::string Message;
+  } refusals[] = {
+      {"a byte more than allowed", header, MAX_MENU_FILE_BYTES + 1,
+       "Menu file \"" + file + "\" is larger than 64 MB"},
+      {"a gigabyte", header, std::uintmax_t{1} << 30, "Menu file \"" + file + "\" is larger than 64 MB"},
+      {"a line more than allowed", lines + "a\n", 0, "Menu file \"" + file + "\" has more than 8000000 lines"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.Name);
+    folder.Write("Lumacrest.ini", c.Bytes);
+    if (c.Size > c.Bytes.size()) std::filesystem::resize_file(file, c.Size);
+    const TBounded refused = RunBounded(30, 100, [&] {
+      TStringList kept;
+      kept.Add("voor");
+      try {
+        LoadMenuFile(kept, file);
+      } catch (const EMenuFileTooLarge& e) {
+        return e.Message() == c.Message && kept.Count() == 1;
+      }
+      return false;
+    });
+    EXPECT_TRUE(refused.Passed) << refused.Why << " (" << refused.Seconds << " s, " << refused.GrownMb << " MB)";
+  }
 }
 
 }  // namespace
