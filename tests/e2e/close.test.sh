@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Closing the window as the desktop does when a person clicks its close button (the window
 # manager's delete request) ends the program, with status 0: on the sample CD, and on a menu
-# as large as allowed whose first kind lists a title of 8 MB, closed right after a click on
+# of 14 MB whose first kind lists a title of 8 MB, closed right after a click on
 # that title and on another kind of 250 000 titles (each click keeps the window busy for a
 # moment at most).
 set -euo pipefail
@@ -46,5 +46,5 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 w=$(((WIDTH - 40) / 3))
 xdotool mousemove $((X + w + 40)) $((Y + 118 + 8)) click 1
 xdotool mousemove $((X + 40)) $((Y + 118 + 16 + 8)) click 1
-close_and_wait "$window" "a menu as large as allowed"
-echo "ok: closing the window ends the program, on the sample CD and on a menu as large as allowed"
+close_and_wait "$window" "a menu of 14 MB"
+echo "ok: closing the window ends the program, on the sample CD and on a menu of 14 MB"
