@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <string>
 
 #include "app/MenuFile.h"
 #include "app/MenuLookups.h"
@@ -17,12 +18,20 @@ TfMain::TfMain(TComponent* AOwner) : TForm(AOwner) { LoadMainFormDefinition(*thi
 
 void TfMain::FormCreate(TObject*) {
   FMenuLines = std::make_unique<TStringList>();
-  try {
-    FMenuLines->LoadFromFile(MENU_FILE_NAME);
-  } catch (const std::exception&) {
-    ShowMessage("Lumacrest.ini niet gevonden...");
+  // A menu refused as too large ends the program as a missing one does; the window shows empty.
+  const auto refuse = [this](const std::string& Message) {
+    ShowMessage(Message);
     Application->Terminate();
     FMenuLines->Clear();
+  };
+  try {
+    LoadMenuFile(*FMenuLines, MENU_FILE_NAME);
+  } catch (const EMenuFileTooManyLines&) {
+    refuse("Lumacrest.ini is te groot (meer dan " + std::to_string(MAX_MENU_LINES) + " regels)...");
+  } catch (const EMenuFileTooLarge&) {
+    refuse("Lumacrest.ini is te groot (meer dan " + std::to_string(MAX_MENU_FILE_BYTES >> 20) + " MB)...");
+  } catch (const std::exception&) {
+    refuse("Lumacrest.ini niet gevonden...");
   }
   TMenuHeader header = ScanMenuLines(*FMenuLines);
   FCdTitle = std::move(header.CdTitle);
@@ -48,8 +57,9 @@ void TfMain::FormShow(TObject*) {
   SetAccessibleDescription(FCdTitle);
   lCdtitel->SetAutoSize(false);
   ArrangeControls();
-  // Played to its end before the window first shows.
-  PlaySoundA(FWelcomeSound.c_str(), nullptr, SND_FILENAME);
+  // Played before the window first shows, but a window that stays away for minutes looks
+  // dead: after WELCOME_SOUND_MAX_WAIT_MS the window shows while the sound plays on.
+  PlaySoundWaitA(FWelcomeSound.c_str(), nullptr, SND_FILENAME, WELCOME_SOUND_MAX_WAIT_MS);
 }
 
 void TfMain::FormResize(TObject*) { ArrangeControls(); }
@@ -157,12 +167,12 @@ void TfMain::hvInstallClick(TObject*) {
     }
     installer = KeyValue(lines[i + 2], KEY_EXEC);
   }
-  ShellOpen(".\\" + folder + "\\" + installer);
+  ShellOpen(".\\" + folder + "\\" + installer, TTargetKind::tkInstaller);
 }
 
-void TfMain::hvEmailClick(TObject*) { ShellOpen(FEmail); }
+void TfMain::hvEmailClick(TObject*) { ShellOpen(FEmail, TTargetKind::tkLink); }
 
-void TfMain::hvHomeClick(TObject*) { ShellOpen(FHomepage); }
+void TfMain::hvHomeClick(TObject*) { ShellOpen(FHomepage, TTargetKind::tkLink); }
 
 void TfMain::lbTitelDblClick(TObject*) { hvInstall->Click(); }
 
@@ -191,7 +201,7 @@ void TfMain::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   }
 }
 
-void TfMain::ShellOpen(const std::string& Target) {
+void TfMain::ShellOpen(const std::string& Target, TTargetKind Kind) {
   // A second press within the double-click time of the one before that would start the same
   // target again (the second half of a double-click, a storm of clicks) starts nothing: two
   // installers of one program must not run at once. The presses are timed as the user made
@@ -210,6 +220,11 @@ void TfMain::ShellOpen(const std::string& Target) {
     SHELLEXECUTEINFOA request{};
     request.cbSize = sizeof request;
     request.fMask = SEE_MASK_NOCLOSEPROCESS;
+    switch (Kind) {
+      case TTargetKind::tkInstaller: break;
+      // A person asking to write an e-mail must never start a program from the medium.
+      case TTargetKind::tkLink: request.fMask |= SEE_MASK_DOCUMENTS_ONLY; break;
+    }
     request.hwnd = nullptr;
     request.lpVerb = "open";
     request.lpFile = file.data();

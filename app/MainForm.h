@@ -14,6 +14,9 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/StringList.h"
 
+// The longest that the window waits for the welcome sound before it shows.
+inline constexpr unsigned WELCOME_SOUND_MAX_WAIT_MS = 10000;
+
 class TfMain : public TForm {
  public:
   // The window's components, in declaration order; the window definition creates them
@@ -68,7 +71,10 @@ class TfMain : public TForm {
   void FillCategories();
   void FillTitles(int categoryIndex);
   void ShowDescription(int titleIndex);
-  void ShellOpen(const std::string& Target);
+  // An installer may be a program; the e-mail and homepage links only open addresses and
+  // documents, whatever the menu file names.
+  enum class TTargetKind { tkInstaller, tkLink };
+  void ShellOpen(const std::string& Target, TTargetKind Kind);
 
   std::unique_ptr<TStringList> FMenuLines;
   std::unique_ptr<TStringList> FCategoryList;  // only while FillCategories runs

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 
 bool HasKey(std::string_view Line, std::string_view Key) { return Pos(Key, Line) != 0; }
@@ -19,6 +20,21 @@ bool IsBlank(std::string_view Line) {
 }
 
 }  // namespace
+
+void LoadMenuFile(TStringList& MenuLines, const std::string& FileName) {
+  // One byte more than allowed tells a file that is too large, without reading it all.
+  const std::string bytes = ReadWholeFile(FileName, MAX_MENU_FILE_BYTES + 1);
+  if (bytes.size() > MAX_MENU_FILE_BYTES)
+    throw EMenuFileTooLarge("Menu file \"" + FileName + "\" is larger than " +
+                            std::to_string(MAX_MENU_FILE_BYTES >> 20) + " MB");
+  // Blank lines would go in the scan anyway; a file of nothing but line ends would otherwise
+  // take dozens of times its size as empty items first.
+  const auto notBlank = [](std::string_view Line) { return !IsBlank(Line); };
+  if (TStringList::CountLines(bytes, notBlank) > MAX_MENU_LINES)
+    throw EMenuFileTooManyLines("Menu file \"" + FileName + "\" has more than " +
+                                std::to_string(MAX_MENU_LINES) + " lines");
+  MenuLines.SetText(bytes, notBlank);
+}
 
 TMenuHeader ScanMenuLines(TStringList& MenuLines) {
   TMenuHeader header;

@@ -2,15 +2,39 @@
 // The menu file: its name, its header values with their defaults, and the three rules by
 // which every lookup reads its lines (key test, key value, next line).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "vcl/Exception.h"
 #include "vcl/StringList.h"
 
 inline constexpr char MENU_FILE_NAME[] = "Lumacrest.ini";
 inline constexpr char DEFAULT_CD_TITLE[] = "Tarnwick's Aanbod";
 // The maker's homepage, opened by the homepage button when the menu names none.
 inline constexpr char MAKER_HOMEPAGE[] = "https://www.tarnwick.nl/";
+
+// A larger menu file is refused whole, and so is one of more lines. A real one holds a few
+// kilobytes; every pick scans all of its lines, and each line takes 32 bytes and more in
+// memory, so that a file of short lines would take many times its size.
+inline constexpr std::size_t MAX_MENU_FILE_BYTES = std::size_t{64} << 20;
+inline constexpr std::size_t MAX_MENU_LINES = 8000000;
+
+class EMenuFileTooLarge : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EMenuFileTooManyLines : public EMenuFileTooLarge {
+ public:
+  using EMenuFileTooLarge::EMenuFileTooLarge;
+};
+
+// Reads the menu file into MenuLines, split into lines (see TStringList::SetText), without the
+// blank lines that ScanMenuLines would remove. Raises EFOpenError when it is missing, no
+// regular file or unreadable, EMenuFileTooLarge when it holds more than MAX_MENU_FILE_BYTES
+// and EMenuFileTooManyLines when more than MAX_MENU_LINES lines that are not blank; MenuLines
+// is then left as it was.
+void LoadMenuFile(TStringList& MenuLines, const std::string& FileName);
 
 inline constexpr char KEY_CDTITEL[] = "CDTITEL=";
 inline constexpr char KEY_EMAIL[] = "EMAIL=";

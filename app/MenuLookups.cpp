@@ -2,24 +2,24 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "app/MenuFile.h"
 
 void CollectCategories(const TStringList& MenuLines, TStringList& Categories) {
   // Every section line would start a pass over the rest of the file, but a later pass only
   // meets names that the first one already added: one pass from the first section line gives
-  // the same list. A spelling met before is dropped without asking the collation.
+  // the same list. The names go into the list in one sort rather than one insertion each.
   constexpr std::string_view key = KEY_SOORT;
-  std::unordered_set<std::string_view> seen;  // views into MenuLines, which outlives the set
+  std::vector<std::string_view> names;  // views into MenuLines, which outlives the call
   bool collecting = false;
   for (const std::string& line : MenuLines) {
     collecting = collecting || (!line.empty() && line[0] == '[');
     if (!collecting || !HasKey(line, key)) continue;
     // The key value: what follows the key's length, wherever the key stood.
-    const std::string_view name = std::string_view(line).substr(std::min(key.size(), line.size()));
-    if (seen.insert(name).second) Categories.Add(std::string(name));
+    names.push_back(std::string_view(line).substr(std::min(key.size(), line.size())));
   }
+  Categories.AddStrings(std::move(names));
 }
 
 int FindEntryLine(const TStringList& MenuLines, int From, std::string_view Key,

@@ -6,9 +6,10 @@
 
 #include "vcl/StringList.h"
 
-// Adds to Categories the "SOORT=" value of every line at or after the first section line, in
-// file order, in one pass. Categories is expected sorted and ignoring duplicates, so it ends
-// as the category list: sorted, each name once, spelled as it was met first.
+// Adds to Categories the "SOORT=" value of every line at or after the first section line, as
+// adding them in file order would, in one pass and one sort. Categories is expected sorted
+// and ignoring duplicates, so it ends as the category list: sorted, each name once, spelled
+// as it was met first.
 void CollectCategories(const TStringList& MenuLines, TStringList& Categories);
 
 // The index of the first line at or after From that has Key and whose next line has NextKey;

@@ -1,7 +1,8 @@
 // The menu file reader and the lookups over its lines: any bytes split into lines, scanned
 // for the header values, cleared of blank lines, then browsed as the window does (categories,
 // each category's titles, each title's folder, the install line), without a crash, a hang or a
-// leak. A lookup that reads past the last line raises the list's index error, as it must.
+// leak. A lookup that reads past the last line raises the list's index error, as it must. The
+// load that leaves blank lines out as it splits gives the lines that the scan leaves.
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (HasKey(line, KEY_SOORT)) (void)KeyValue(line, KEY_SOORT);
     if (line.find('\n') != std::string::npos || line.find('\r') != std::string::npos) __builtin_trap();
   }
+  TStringList unblank;
+  unblank.SetText(std::string_view(reinterpret_cast<const char*>(Data), Size), [](std::string_view Line) {
+    for (char c : Line)
+      if (static_cast<unsigned char>(c) > 32) return true;
+    return false;
+  });
+  if (unblank.Count() != lines.Count()) __builtin_trap();
+  for (int i = 0; i < lines.Count(); ++i)
+    if (unblank[i] != lines[i]) __builtin_trap();
   // A header value is a piece of one line, or a default.
   if (header.Email.size() > Size || header.WelcomeSound.size() > Size) __builtin_trap();
   Browse(lines);

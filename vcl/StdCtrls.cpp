@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "vcl/ControlWidget.h"
 #include "vcl/Exception.h"
@@ -146,16 +147,21 @@ void TLabel::Paint() {
 // ---- TListBox ---------------------------------------------------------------------------
 
 struct TListBox::TModel : QAbstractListModel {
+  // A longer item shows its beginning and "…", as much as a label shows: no list is that
+  // wide, and laying out a text of megabytes would hold the window up for minutes. The item
+  // itself stays whole.
+  static constexpr int kShownCharacters = TLabel::MAX_SHOWN_CHARS;
+
   std::vector<std::string> Items;
   int ItemHeight = 16;
+  mutable std::unordered_map<int, QString> LongShown;  // by row, made when first shown
 
   int rowCount(const QModelIndex& Parent) const override {
     return Parent.isValid() ? 0 : static_cast<int>(Items.size());
   }
   QVariant data(const QModelIndex& Index, int Role) const override {
     if (!Index.isValid() || Index.row() >= static_cast<int>(Items.size())) return {};
-    if (Role == Qt::DisplayRole || Role == Qt::AccessibleTextRole)
-      return ToQString(Items[static_cast<std::size_t>(Index.row())]);
+    if (Role == Qt::DisplayRole || Role == Qt::AccessibleTextRole) return Shown(Index.row());
     if (Role == Qt::SizeHintRole) return QSize(0, ItemHeight);
     return {};
   }
@@ -175,7 +181,22 @@ struct TListBox::TModel : QAbstractListModel {
   void RemoveAll() {
     beginResetModel();
     Items.clear();
+    LongShown.clear();
     endResetModel();
+  }
+  QString Shown(int Row) const {
+    const std::string& item = Items[static_cast<std::size_t>(Row)];
+    if (item.size() <= static_cast<std::size_t>(kShownCharacters)) return ToQString(item);
+    auto shown = LongShown.find(Row);
+    if (shown == LongShown.end()) {
+      QString text = ToQString(item, kShownCharacters + 1);
+      if (text.size() > kShownCharacters) {
+        text.truncate(text[kShownCharacters - 1].isHighSurrogate() ? kShownCharacters - 1 : kShownCharacters);
+        text += QChar(0x2026);
+      }
+      shown = LongShown.emplace(Row, std::move(text)).first;
+    }
+    return shown->second;
   }
 };
 

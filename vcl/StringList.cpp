@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "vcl/Exception.h"
@@ -35,6 +36,44 @@ int TStringList::Add(std::string S) {
   return static_cast<int>(FItems.insert(at, std::move(S)) - FItems.begin());
 }
 
+void TStringList::AddStrings(std::vector<std::string_view> Strings) {
+  if (!FSorted) {
+    FItems.insert(FItems.end(), Strings.begin(), Strings.end());
+    return;
+  }
+  if (Duplicates == TDuplicates::dupError) {  // raises at the first duplicate, as Add does
+    for (std::string_view S : Strings) Add(std::string(S));
+    return;
+  }
+  const auto less = [this](std::string_view a, std::string_view b) { return Compare(a, b) < 0; };
+  if (Duplicates == TDuplicates::dupAccept) {
+    // Add puts a text before the equal ones present: among equals, the last added comes first.
+    std::reverse(Strings.begin(), Strings.end());
+    std::stable_sort(Strings.begin(), Strings.end(), less);
+  } else {
+    // Add keeps the text present and drops the new one: among equals, the first met stays.
+    std::stable_sort(Strings.begin(), Strings.end(), less);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < Strings.size(); ++i) {
+      if (kept > 0 && Compare(Strings[kept - 1], Strings[i]) == 0) continue;
+      const auto at = std::lower_bound(FItems.begin(), FItems.end(), Strings[i], less);
+      if (at != FItems.end() && Compare(*at, Strings[i]) == 0) continue;
+      Strings[kept++] = Strings[i];
+    }
+    Strings.resize(kept);
+  }
+  std::vector<std::string> merged;
+  merged.reserve(FItems.size() + Strings.size());
+  // Equal texts: the new ones first for dupAccept; for dupIgnore none is left.
+  auto present = FItems.begin();
+  for (std::string_view S : Strings) {
+    for (; present != FItems.end() && less(*present, S); ++present) merged.push_back(std::move(*present));
+    merged.emplace_back(S);
+  }
+  std::move(present, FItems.end(), std::back_inserter(merged));
+  FItems = std::move(merged);
+}
+
 void TStringList::Delete(int Index) {
   if (Index < 0 || Index >= Count()) RaiseListIndexError(Index);
   FItems.erase(FItems.begin() + Index);
@@ -53,21 +92,42 @@ void TStringList::SetSorted(bool Value) {
     });
 }
 
-void TStringList::SetText(std::string_view Text) {
-  FItems.clear();
+namespace {
+
+// Calls Line with each line of Text, as SetText splits it.
+template <class F>
+void ForEachLine(std::string_view Text, F Line) {
   if (const void* nul = std::memchr(Text.data(), '\0', Text.size()))
     Text = Text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - Text.data()));
   std::size_t start = 0;
   while (start < Text.size()) {
     std::size_t end = Text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) {
-      FItems.emplace_back(Text.substr(start));
+      Line(Text.substr(start));
       break;
     }
-    FItems.emplace_back(Text.substr(start, end - start));
+    Line(Text.substr(start, end - start));
     start = end + 1;
     if (Text[end] == '\r' && start < Text.size() && Text[start] == '\n') ++start;
   }
+}
+
+}  // namespace
+
+std::size_t TStringList::CountLines(std::string_view Text, bool (*Keep)(std::string_view Line)) {
+  std::size_t count = 0;
+  ForEachLine(Text, [&](std::string_view line) { count += !Keep || Keep(line); });
+  return count;
+}
+
+void TStringList::SetText(std::string_view Text, bool (*Keep)(std::string_view Line)) {
+  FItems.clear();
+  // Counted first, so that the list is made at its size and never holds two copies of itself
+  // while it grows: a text of many short lines takes many times its own size as items.
+  FItems.reserve(CountLines(Text, Keep));
+  ForEachLine(Text, [&](std::string_view line) {
+    if (!Keep || Keep(line)) FItems.emplace_back(line);
+  });
 }
 
 void TStringList::LoadFromFile(const std::string& FileName) {

@@ -20,14 +20,22 @@ class TStringList : public TObject {
   // Appends S, or inserts it in order when Sorted. Returns its index; with Sorted and
   // dupIgnore, a text equal to one present is dropped and the present one's index returned.
   int Add(std::string S);
+  // Adds each of Strings as Add does, one after another, but sorts once: n log n comparisons
+  // however the texts come, where adding them one by one to a sorted list moves the items
+  // behind each insertion (the square of n when they come in descending order). The texts
+  // are copied; only those that stay are copied.
+  void AddStrings(std::vector<std::string_view> Strings);
   void Delete(int Index);
   void Clear() { FItems.clear(); }
   // Removes every item for which Blank is true, keeping the order of the rest.
   void DeleteIf(const std::function<bool(const std::string&)>& Blank);
 
   // Replaces the content with the lines of Text: a line ends at CR LF, CR or LF; a NUL ends
-  // the text; a last line without a line end counts, and a final line end adds no line.
-  void SetText(std::string_view Text);
+  // the text; a last line without a line end counts, and a final line end adds no line. With
+  // Keep, only the lines for which it is true.
+  void SetText(std::string_view Text, bool (*Keep)(std::string_view Line) = nullptr);
+  // How many items SetText would make of Text with Keep.
+  static std::size_t CountLines(std::string_view Text, bool (*Keep)(std::string_view Line) = nullptr);
   // SetText with the whole file. Raises EFOpenError when the file cannot be opened or read.
   void LoadFromFile(const std::string& FileName);
 

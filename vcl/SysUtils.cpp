@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "vcl/Exception.h"
 
@@ -10,10 +11,15 @@ void RaiseListIndexError(long long Index) {
 }
 
 int Pos(std::string_view Substr, std::string_view S) {
-  if (Substr.empty() || S.empty()) return 0;
-  const auto at = S.find(Substr);
-  if (at == std::string_view::npos || at >= static_cast<std::size_t>(INT_MAX)) return 0;
-  return static_cast<int>(at) + 1;
+  if (Substr.empty() || S.empty() || Substr.size() > S.size()) return 0;
+  // The C library's memmem takes time in proportion to the texts whatever their bytes; a plain
+  // search would take the product of the two lengths on a long run of one letter, and the
+  // menu lines and titles come from outside. A Substr longer than S is not looked for at all:
+  // a long title is tested against every line, and a checking build reads all of it each time.
+  const void* at = memmem(S.data(), S.size(), Substr.data(), Substr.size());
+  if (!at) return 0;
+  const auto offset = static_cast<std::size_t>(static_cast<const char*>(at) - S.data());
+  return offset >= static_cast<std::size_t>(INT_MAX) ? 0 : static_cast<int>(offset) + 1;
 }
 
 std::string Copy(std::string_view S, long long Index, long long Count) {

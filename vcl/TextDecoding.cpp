@@ -59,6 +59,12 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
+std::size_t DecodeUtf8At(std::string_view Bytes, std::size_t At, char32_t& C) {
+  return Utf8Sequence(Bytes, At, C);
+}
+
+char32_t DecodeCp1252(unsigned char Byte) { return FromCp1252(Byte); }
+
 bool IsValidUtf8(std::string_view Bytes) {
   char32_t c = 0;
   for (std::size_t i = 0; i < Bytes.size();) {

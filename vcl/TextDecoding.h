@@ -7,6 +7,11 @@
 #include <string_view>
 
 bool IsValidUtf8(std::string_view Bytes);
+// One character of text that IsValidUtf8 accepted: the sequence at Bytes[At] into C; returns
+// its length in bytes.
+std::size_t DecodeUtf8At(std::string_view Bytes, std::size_t At, char32_t& C);
+// One character of Windows-1252 text.
+char32_t DecodeCp1252(unsigned char Byte);
 std::u32string DecodeText(std::string_view Bytes);
 // DecodeText, written back as UTF-8.
 std::string ToUtf8(std::string_view Bytes);

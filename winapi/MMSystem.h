@@ -21,6 +21,12 @@ constexpr DWORD SND_RESOURCE = 0x00040004;
 // plays nothing and returns at once. TRUE when a sound was handed to the output.
 BOOL PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound);
 
+// Ours, no Windows call: PlaySoundA on a thread of its own, waited for at most MaxWaitMs.
+// Blocks until the sound has ended or the wait is over, whichever comes first; a sound still
+// playing then plays on to its end, and a sound played after it waits for it (one sound plays
+// at a time). TRUE when the sound ended within the wait.
+BOOL PlaySoundWaitA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound, DWORD MaxWaitMs);
+
 // ---- waveOut ----------------------------------------------------------------------------
 
 using DWORD_PTR = std::uintptr_t;

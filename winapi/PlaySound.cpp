@@ -1,3 +1,10 @@
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
 #include "vcl/Files.h"
 #include "winapi/MMSystem.h"
 #include "winapi/Resources.h"
@@ -31,4 +38,26 @@ BOOL PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
     sound = DefaultSound();
   }
   return SoundOutput().Play(*sound) ? TRUE : FALSE;
+}
+
+BOOL PlaySoundWaitA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound, DWORD MaxWaitMs) {
+  struct TPlaying {
+    std::mutex Mutex;
+    std::condition_variable Ended;
+    bool Done = false;
+  };
+  const auto playing = std::make_shared<TPlaying>();
+  // The thread keeps its own copy of a name; a resource number travels as the pointer itself.
+  const bool byNumber = (fdwSound & SND_RESOURCE) == SND_RESOURCE && IS_INTRESOURCE(pszSound);
+  std::string name = pszSound && !byNumber ? pszSound : "";
+  std::thread([playing, name = std::move(name), pszSound, byNumber, hmod, fdwSound] {
+    PlaySoundA(byNumber || !pszSound ? pszSound : name.c_str(), hmod, fdwSound);
+    std::lock_guard lock(playing->Mutex);
+    playing->Done = true;
+    playing->Ended.notify_all();
+  }).detach();
+  std::unique_lock lock(playing->Mutex);
+  return playing->Ended.wait_for(lock, std::chrono::milliseconds(MaxWaitMs), [&] { return playing->Done; })
+             ? TRUE
+             : FALSE;
 }

@@ -34,13 +34,13 @@ class TSdlSoundOutput final : public ISoundOutput {
     Sdl().UnlockAudioDevice(FDevice);
     for (std::size_t frames; (frames = Sound.Read(chunk.data(), 1024)) > 0;) {
       const std::size_t samples = frames * channels;
-      if (!WaitUntilFree(samples)) return false;
+      if (!WaitUntilFree(samples)) return Lost();
       Sdl().LockAudioDevice(FDevice);
       for (std::size_t i = 0; i < samples; ++i) FRing[(FWrite + i) % FRing.size()] = chunk[i];
       FWrite += samples;
       Sdl().UnlockAudioDevice(FDevice);
     }
-    if (!WaitUntilFree(FRing.size())) return false;
+    if (!WaitUntilFree(FRing.size())) return Lost();
     // The last buffer the device pulled is still being heard.
     Sdl().Delay(static_cast<Uint32>(1000 * FBufferFrames / FRate) + 1);
     return true;
@@ -48,11 +48,11 @@ class TSdlSoundOutput final : public ISoundOutput {
 
  private:
   bool OpenFor(int Rate, int Channels) {
+    // A device that its sound server dropped (the server stopped or restarted) stays stopped
+    // for good: a new one is opened in its place.
+    if (FDevice != 0 && Sdl().GetAudioDeviceStatus(FDevice) == SDL_AUDIO_STOPPED) Close();
     if (FDevice != 0 && Rate == FRate && Channels == FChannels) return true;
-    if (FDevice != 0) {
-      Sdl().CloseAudioDevice(FDevice);
-      FDevice = 0;
-    }
+    Close();
     if (!SdlAudioReady()) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = Rate;
@@ -75,6 +75,18 @@ class TSdlSoundOutput final : public ISoundOutput {
     FBufferFrames = have.samples;
     Sdl().PauseAudioDevice(FDevice, 0);
     return true;
+  }
+
+  void Close() {
+    if (FDevice == 0) return;
+    Sdl().CloseAudioDevice(FDevice);
+    FDevice = 0;
+  }
+
+  // The device stopped taking samples: the next sound opens another. Always false.
+  bool Lost() {
+    Close();
+    return false;
   }
 
   // SDL's audio thread, with the device locked: copies what is queued, silence for the rest.

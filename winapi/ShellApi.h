@@ -12,6 +12,9 @@ using ULONG = std::uint32_t;
 
 constexpr int MAX_PATH = 260;
 constexpr ULONG SEE_MASK_NOCLOSEPROCESS = 0x40;
+// Ours, no Windows flag: open the target as a document or an address, never start a program
+// (see ShellExecuteExA).
+constexpr ULONG SEE_MASK_DOCUMENTS_ONLY = 0x80000000;
 constexpr int SW_SHOWDEFAULT = 10;
 
 // The request. Our shell reads cbSize (sizeof the record), lpVerb ("open" or null), lpFile,
@@ -35,7 +38,8 @@ struct SHELLEXECUTEINFOA {
   HANDLE hProcess;  // stays null: a started program is detached and never waited for
 };
 
-// Opens lpFile; TRUE when it was opened. lpFile is, in this order:
+// Opens lpFile; TRUE when it was opened. fMask is read for SEE_MASK_DOCUMENTS_ONLY (below).
+// lpFile is, in this order:
 // - an address with a scheme ("https:", "mailto:"...): handed to xdg-open;
 // - a path ('\' separates folders; each part found without regard to case when the exact
 //   name does not exist) to an existing file:
@@ -45,10 +49,17 @@ struct SHELLEXECUTEINFOA {
 //     a "#!" line); so is a "#!" script that the kernel refuses to execute although access()
 //     allowed it (a FUSE medium such as an ISO image mounted with fuseiso);
 //   - anything else (a document, a folder): handed to xdg-open.
+// With SEE_MASK_DOCUMENTS_ONLY nothing is started as a program: only "mailto:", "http:",
+// "https:" and "ftp:" addresses go to xdg-open, and files that are no program; a program or
+// script (by its first bytes: ELF, "#!", a Windows program's "MZ"; or by a name that the
+// desktop would run: .sh, .run, .desktop, .exe, .com, .bat, .cmd, .msi, .lnk, .scr, .pif,
+// .jar, .appimage), a desktop entry, and an address with any other scheme ("javascript:",
+// "file:"...) are refused.
 // A program starts in a new session, in lpDirectory or the caller's current folder, and is no
 // child of the caller: nothing is waited for and no zombie stays. FALSE when the file does not
 // exist, lpFile is empty or MAX_PATH characters or longer, the program cannot be started, or
-// xdg-open says it cannot open the target.
+// xdg-open says it cannot open the target. xdg-open is looked for in the absolute folders of
+// PATH only: an empty or relative entry would find one on the medium.
 // Blocks until the program has been started; for xdg-open until it has answered, at most
 // SHELL_OPEN_WAIT_MS, running the message pump (see SetMessagePump) meanwhile; still busy
 // after that counts as opened.

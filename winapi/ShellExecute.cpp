@@ -120,16 +120,21 @@ std::vector<std::string> Interpreter(std::string_view Head) {
   return argv;
 }
 
-// The path of Program in the folders of PATH; empty when it is in none.
+// The path of Program in the folders of PATH; empty when it is in none. Only absolute folders
+// count: an empty or relative entry means the current folder, which is the medium.
 std::string FindInPath(const std::string& Program) {
   const char* variable = std::getenv("PATH");
   const std::string_view path = variable ? variable : "/usr/local/bin:/usr/bin:/bin";
   for (std::size_t start = 0; start <= path.size();) {
     const std::size_t end = std::min(path.find(':', start), path.size());
     const std::string folder(path.substr(start, end - start));
-    const std::string candidate = (folder.empty() ? "." : folder) + "/" + Program;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
     start = end + 1;
+    if (folder.empty() || folder[0] != '/') continue;
+    const std::string candidate = folder + "/" + Program;
+    struct stat file {};
+    if (stat(candidate.c_str(), &file) == 0 && S_ISREG(file.st_mode) &&
+        access(candidate.c_str(), X_OK) == 0)
+      return candidate;
   }
   return {};
 }
@@ -147,9 +152,34 @@ std::optional<TCommand> Opener(const std::string& Target) {
   return TCommand{{xdgOpen, Target}, true, {}};
 }
 
-// How Target is opened; nothing when it names nothing that exists.
-std::optional<TCommand> CommandFor(std::string_view Target, std::string_view Parameters) {
-  if (HasScheme(Target)) return Opener(std::string(Target));
+// The addresses that a link may open: mail and the web.
+bool IsDocumentAddress(std::string_view Target) {
+  for (std::string_view scheme : {"mailto:", "http:", "https:", "ftp:"})
+    if (Target.size() >= scheme.size() && EqualsIgnoringCase(Target.substr(0, scheme.size()), scheme))
+      return true;
+  return false;
+}
+
+// A file that would start a program, run directly or through the desktop's association: by
+// its first bytes, or by a name that the desktop runs.
+bool IsProgramFile(std::string_view Path, std::string_view Head) {
+  for (std::string_view magic : {"#!", "\x7f" "ELF", "MZ", "[Desktop Entry]", "[Desktop Action",
+                                 "[KDE Desktop Entry]"})
+    if (Head.starts_with(magic)) return true;
+  for (std::string_view extension : {".sh", ".run", ".desktop", ".exe", ".com", ".bat", ".cmd",
+                                     ".msi", ".lnk", ".scr", ".pif", ".jar", ".appimage"})
+    if (EndsWithIgnoringCase(Path, extension)) return true;
+  return false;
+}
+
+// How Target is opened; nothing when it names nothing that exists, or with DocumentsOnly
+// nothing that is no document or web or mail address.
+std::optional<TCommand> CommandFor(std::string_view Target, std::string_view Parameters,
+                                   bool DocumentsOnly) {
+  if (HasScheme(Target)) {
+    if (DocumentsOnly && !IsDocumentAddress(Target)) return std::nullopt;
+    return Opener(std::string(Target));
+  }
 
   std::error_code ec;
   const std::filesystem::path local = LocalPath(Target);
@@ -165,6 +195,10 @@ std::optional<TCommand> CommandFor(std::string_view Target, std::string_view Par
   if (!std::filesystem::is_regular_file(status)) return Opener(path);
 
   const std::string head = FileHead(path);
+  if (DocumentsOnly) {
+    if (IsProgramFile(path, head)) return std::nullopt;
+    return Opener(path);
+  }
   const bool script = head.starts_with("#!");
   const bool program = script || head.starts_with("\x7f" "ELF");
   const bool executable = access(path.c_str(), X_OK) == 0;  // false on a noexec medium too
@@ -302,7 +336,8 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo) {
 
   const std::optional<TCommand> command = CommandFor(
       std::string_view(pExecInfo->lpFile, length),
-      pExecInfo->lpParameters ? pExecInfo->lpParameters : "");
+      pExecInfo->lpParameters ? pExecInfo->lpParameters : "",
+      (pExecInfo->fMask & SEE_MASK_DOCUMENTS_ONLY) != 0);
   return command && Start(*command, pExecInfo->lpDirectory) ? TRUE : FALSE;
 }
 

@@ -1,5 +1,8 @@
 #include "winapi/SoundFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -190,8 +193,16 @@ std::unique_ptr<TPcmSource> Open(std::unique_ptr<TInput> Input) {
 }  // namespace
 
 std::unique_ptr<TPcmSource> OpenSoundFile(const std::string& FileName) {
-  std::FILE* file = std::fopen(FileName.c_str(), "rb");
-  if (!file) return nullptr;
+  // A regular file only, as the menu file is read: opening a pipe would wait for a writer,
+  // and a device would never end. Without O_NONBLOCK the open itself would wait.
+  const int fd = open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat status {};
+  std::FILE* file = nullptr;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !(file = fdopen(fd, "rb"))) {
+    close(fd);
+    return nullptr;
+  }
   return Open(std::make_unique<TFileInput>(file));
 }
 

@@ -35,7 +35,7 @@ const TSdlLibrary* SdlLibrary() {
   static const TSdlLibrary* library = Load<TSdlLibrary>(
       "libSDL2-2.0.so.0",
       {"SDL_SetHint", "SDL_InitSubSystem", "SDL_OpenAudioDevice", "SDL_CloseAudioDevice",
-       "SDL_PauseAudioDevice", "SDL_LockAudioDevice", "SDL_UnlockAudioDevice", "SDL_Delay"});
+       "SDL_GetAudioDeviceStatus", "SDL_PauseAudioDevice", "SDL_LockAudioDevice", "SDL_UnlockAudioDevice", "SDL_Delay"});
   return library;
 }
 

@@ -12,6 +12,7 @@ struct TSdlLibrary {
   decltype(&::SDL_InitSubSystem) InitSubSystem;
   decltype(&::SDL_OpenAudioDevice) OpenAudioDevice;
   decltype(&::SDL_CloseAudioDevice) CloseAudioDevice;
+  decltype(&::SDL_GetAudioDeviceStatus) GetAudioDeviceStatus;
   decltype(&::SDL_PauseAudioDevice) PauseAudioDevice;
   decltype(&::SDL_LockAudioDevice) LockAudioDevice;
   decltype(&::SDL_UnlockAudioDevice) UnlockAudioDevice;

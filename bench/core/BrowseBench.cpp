@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -101,6 +102,35 @@ void BM_CategoryFill_LiteralSampled(benchmark::State& state) {
       seconds / static_cast<double>(state.iterations()) * total / sampled;
 }
 
+// Kinds met in descending order against the same kinds in ascending order, 10^6 each: the
+// fill sorts once, so both take the same order of time (inserting each into the sorted list
+// took the square of n for the descending ones). Reported: the time of each and their ratio.
+void BM_CategoryFill_DescendingAgainstAscending(benchmark::State& state) {
+  const int kinds = static_cast<int>(state.range(0));
+  TStringList ascending, descending;
+  ascending.Add("[p]");
+  descending.Add("[p]");
+  for (int i = 0; i < kinds; ++i) {
+    ascending.Add("SOORT=Soort " + std::to_string(1000000 + i));
+    descending.Add("SOORT=Soort " + std::to_string(1000000 + kinds - 1 - i));
+  }
+  double up = 0, down = 0;
+  for (auto _ : state) {
+    for (auto [lines, seconds] : {std::pair{&ascending, &up}, std::pair{&descending, &down}}) {
+      const auto start = std::chrono::steady_clock::now();
+      TStringList categories;
+      SortedIgnoringDuplicates(categories);
+      CollectCategories(*lines, categories);
+      benchmark::DoNotOptimize(categories.Count());
+      *seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ascending_ms"] = up / n * 1000;
+  state.counters["descending_ms"] = down / n * 1000;
+  state.counters["descending/ascending"] = down / up;
+}
+
 // ---- Title fill ----
 
 const std::string kCategory = "Spellen";
@@ -176,6 +206,7 @@ BENCHMARK(BM_CategoryFill)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark
 BENCHMARK(BM_CategoryFill_Literal)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CategoryFill_Literal)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CategoryFill_LiteralSampled)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CategoryFill_DescendingAgainstAscending)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitleFill)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitleFill_Literal)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DescriptionLookup)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

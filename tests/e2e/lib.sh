@@ -42,24 +42,33 @@ start_x() {
 }
 
 # A private PulseAudio server with one null sink named ci; SDL plays into it.
-# PULSE_DIR holds its socket; record_sink records what it plays.
+# PULSE_DIR holds its socket; record_sink records what it plays. restart_pulse stops it and
+# starts another on the same socket, as a desktop's sound server restarts.
 start_pulse() {
   PULSE_DIR=$(mktemp -d)
   _cleanup+=("rm -rf '$PULSE_DIR'")
   mkdir -p "$PULSE_DIR/home" "$PULSE_DIR/runtime"
+  export PULSE_SERVER="unix:$PULSE_DIR/native" PULSE_SINK=ci SDL_AUDIODRIVER=pulseaudio
+  _run_pulse
+}
+_run_pulse() {
   HOME="$PULSE_DIR/home" XDG_RUNTIME_DIR="$PULSE_DIR/runtime" \
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
     -L "module-null-sink sink_name=ci rate=22050 channels=1 format=s16le norewinds=1" \
     -L "module-native-protocol-unix socket=$PULSE_DIR/native auth-anonymous=1" \
-    >"$PULSE_DIR/log" 2>&1 &
-  local pid=$!
-  _cleanup+=("kill $pid; wait $pid 2>/dev/null")
-  export PULSE_SERVER="unix:$PULSE_DIR/native" PULSE_SINK=ci SDL_AUDIODRIVER=pulseaudio
+    >>"$PULSE_DIR/log" 2>&1 &
+  PULSE_PID=$!
+  _cleanup+=("kill $PULSE_PID; wait $PULSE_PID 2>/dev/null")
   for _ in $(seq 100); do
     pactl info >/dev/null 2>&1 && return 0
     sleep 0.05
   done
   fail "pulseaudio did not start: $(cat "$PULSE_DIR/log")"
+}
+restart_pulse() {
+  kill "$PULSE_PID"
+  wait "$PULSE_PID" 2>/dev/null || true
+  _run_pulse
 }
 
 # Runs "$2..." every 0.1 s until it succeeds, for at most $1 seconds; fails when it never does.

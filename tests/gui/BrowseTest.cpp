@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <fstream>
 #include <random>
@@ -20,6 +21,7 @@
 
 #include "Browsing.h"
 #include "MenuWindow.h"
+#include "app/MenuFile.h"
 #include "vcl/Files.h"
 
 namespace {
@@ -247,6 +249,47 @@ TEST(Browse, LinesWithoutCategoriesShowTheIndexErrorAtStart) {
   EXPECT_TRUE(Items(window->lbSoort).empty());
   EXPECT_TRUE(Items(window->lbTitel).empty());
   EXPECT_EQ(window.Dialogs.Boxes, (TBoxes{{TDialogKind::dkError, "List index out of bounds (0)"}}));
+}
+
+// Menus near the size allowed, clicked as a person clicks: a title of megabytes is listed
+// showing its beginning, while its bytes stay whole for the description and the install; a
+// kind of half a million titles lists them all. A generous deadline per click catches a window
+// that hangs (how fast the clicks are is for the benchmarks).
+TEST(Browse, LargeMenusAnswerEveryClick) {
+  using Clock = std::chrono::steady_clock;
+  const std::string longTitle = std::string(2 << 20, 'a') + "b";
+  std::string menu = Entry("Groot", longTitle, "groot");
+  for (int i = 0; i < 100000; ++i) menu += "SOORT=Veel\nTITEL=t" + std::to_string(i) + "\n";
+  menu += "[einde]\n";
+  ASSERT_LE(menu.size(), MAX_MENU_FILE_BYTES);
+  TMenuWindow window(menu, {{"groot/comments.txt", "Een lange titel"}});
+  window.Show();
+  auto* view = static_cast<QListView*>(window->lbTitel->Widget());
+  auto clicked = [](auto Click) {
+    const auto start = Clock::now();
+    Click();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  const double deadline = 60;
+
+  EXPECT_LT(clicked([&] { ClickItem(window->lbSoort, 0); }), deadline);
+  ASSERT_EQ(Items(window->lbTitel), (TTexts{longTitle}));
+  const QString shown = view->model()->index(0, 0).data(Qt::DisplayRole).toString();
+  EXPECT_EQ(shown.size(), 4097);
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+  EXPECT_EQ(view->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), shown);
+  EXPECT_LT(clicked([&] { ClickItem(window->lbTitel, 0); }), deadline);
+  EXPECT_EQ(PaneLines(window->RichEdit), (TTexts{"Een lange titel"}));
+  TRecordedShell shell;
+  EXPECT_LT(clicked([&] { window->hvInstallClick(window->hvInstall); }), deadline);
+  EXPECT_EQ(shell.Files(), (TTexts{".\\groot\\setup.exe"}));
+
+  EXPECT_LT(clicked([&] { ClickItem(window->lbSoort, 1); }), deadline);
+  ASSERT_EQ(window->lbTitel->Items().Count(), 100000);
+  EXPECT_LT(clicked([&] { ClickItem(window->lbTitel, 99999); }), deadline);
+  EXPECT_EQ(window->lbTitel->ItemIndex(), 99999);
+  EXPECT_EQ(PaneLines(window->RichEdit), TTexts{});
+  EXPECT_TRUE(window.Dialogs.Boxes.empty());
 }
 
 // The description pane: rich text formatted, plain text plain, hostile files bounded.

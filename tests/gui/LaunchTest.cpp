@@ -173,6 +173,8 @@ TEST(Launch, LinkButtons) {
     else window->hvHomeClick(window->hvHome);
     EXPECT_EQ(shell.Files(), c.Targets);
     EXPECT_EQ(window.Dialogs.Texts(), c.Messages);
+    // A link is opened as a document or an address, never started as a program.
+    for (const auto& r : shell.Requests) EXPECT_EQ(r.Mask, SEE_MASK_NOCLOSEPROCESS | SEE_MASK_DOCUMENTS_ONLY);
   }
 }
 

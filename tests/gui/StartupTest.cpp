@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "MenuWindow.h"
 #include "app/MenuFile.h"
 #include "common/RecordingOutput.h"
@@ -186,6 +188,7 @@ TEST(Startup, WelcomeSoundPlaysBeforeTheWindowShows) {
     TFiles Files;
     int Plays;
     int Rate;  // of the sound played
+    const char* Pipe = nullptr;  // made as a named pipe with no writer
   } cases[] = {
       {"a wave file", "WELKOM=geluid\\Welkom.WAV\n", {{"geluid/welkom.wav", WavBytes(8000, 1, samples)}}, 1, 8000},
       {"no welcome sound", "CDTITEL=x\n", {}, 0, 0},
@@ -193,11 +196,17 @@ TEST(Startup, WelcomeSoundPlaysBeforeTheWindowShows) {
       {"not a sound: the default sound", "WELKOM=tekst.wav\n", {{"tekst.wav", "geen geluid"}}, 1, -1},
       {"a damaged wave: the default sound", "WELKOM=kapot.wav\n",
        {{"kapot.wav", WavBytes(8000, 1, samples).substr(0, 30)}}, 1, -1},
+      {"a pipe: the default sound, without waiting for a writer", "WELKOM=welkom.wav\n", {}, 1, -1,
+       "welkom.wav"},
+      {"a folder: the default sound", "WELKOM=geluid\n", {{"geluid/x", ""}}, 1, -1},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::size_t before = output.Plays().size();
     TMenuWindow window(c.Menu, c.Files);
+    if (c.Pipe) {
+      ASSERT_EQ(mkfifo((window.Folder().Path() / c.Pipe).c_str(), 0600), 0);
+    }
     output.Probe = [&] { return window->Widget()->isVisible(); };
     window.Show();
     output.Probe = nullptr;

@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/MenuLookups.h"
+#include "common/Bounded.h"
 #include "common/TempFolder.h"
 #include "vcl/Files.h"
 #include "vcl/StringList.h"
+#include "vcl/SysUtils.h"
 
 namespace {
 
@@ -99,6 +107,12 @@ TEST(MenuFileLoad, WorkedExample) {
       "TITEL=Dammen", "DIRC=dam", "EXEC=setup.exe", "[Programma 4]", "SOORT=spellen",
       "TITEL=Puzzel", "DIRC=puzzel", "EXEC=start.exe"};
   EXPECT_EQ(Lines(lines), expected);
+
+  // The window's load leaves out the blank lines at once: the same lines, the same header.
+  TStringList loaded;
+  LoadMenuFile(loaded, folder.Path() / "Lumacrest.ini");
+  EXPECT_EQ(ScanMenuLines(loaded).CdTitle, "Mijn Software-CD");
+  EXPECT_EQ(Lines(loaded), expected);
 }
 
 TEST(MenuFileLoad, HeaderValues) {
@@ -149,9 +163,15 @@ TEST(MenuFileLoad, BlankLinesGo) {
 TEST(MenuFileLoad, MissingOrUnreadableFileRaises) {
   TTempFolder folder;
   std::filesystem::create_directory(folder.Path() / "folder.ini");
+  ASSERT_EQ(mkfifo((folder.Path() / "pipe.ini").c_str(), 0600), 0);
   TStringList lines;
-  EXPECT_THROW(lines.LoadFromFile((folder.Path() / "missing.ini").string()), EFOpenError);
-  EXPECT_THROW(lines.LoadFromFile((folder.Path() / "folder.ini").string()), EFOpenError);
+  // None waits: a pipe without a writer, a device without an end.
+  for (std::string name : {(folder.Path() / "missing.ini").string(), (folder.Path() / "folder.ini").string(),
+                           (folder.Path() / "pipe.ini").string(), std::string("/dev/zero")}) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(lines.LoadFromFile(name), EFOpenError);
+    EXPECT_THROW(LoadMenuFile(lines, name), EFOpenError);
+  }
   if (geteuid() != 0) {  // root reads whatever the mode says
     const std::string locked = folder.Write("locked.ini", "CDTITEL=x\n");
     std::filesystem::permissions(locked, std::filesystem::perms::none);
@@ -184,6 +204,91 @@ TEST(MenuFileLoad, HostileFilesLoadWhole) {
   TStringList lines;
   lines.LoadFromFile(folder.Write("Lumacrest.ini", longLine));
   EXPECT_EQ(ScanMenuLines(lines).CdTitle.size(), 1u << 20);
+}
+
+// Menus made to hang the window or eat its memory, read and browsed as the window does: each
+// within a time limit and a memory cap, with the right result.
+TEST(MenuFileLoad, HostileMenusAreBounded) {
+  const std::string run(1 << 20, 'a');  // a title's text, and a longer run of its letter
+  std::string descending = "[p]\n";
+  for (int i = 200000; i-- > 0;) descending += "SOORT=k" + std::to_string(1000000 + i) + "\n";
+  std::string lines(2 * MAX_MENU_LINES, '\n');
+  for (std::size_t i = 0; i < lines.size(); i += 2) lines[i] = 'a';
+  const std::string header = "CDTITEL=Groot\n[p]\nSOORT=Spel\n";
+
+  struct {
+    const char* Name;
+    std::string Bytes;
+    std::uintmax_t Size;  // the file made this large with zero bytes, when larger
+    long MaxGrowthMb;
+    std::function<bool(const TStringList& Lines, const TMenuHeader& Header)> Right;
+  } cases[] = {
+      {"200 000 kinds in descending order", descending, 0, 200,
+       [](const TStringList& Lines, const TMenuHeader&) {
+         TStringList kinds;
+         kinds.SetSorted(true);
+         kinds.Duplicates = TDuplicates::dupIgnore;
+         CollectCategories(Lines, kinds);
+         return kinds.Count() == 200000 && kinds[0] == "k1000000" && kinds[199999] == "k1199999";
+       }},
+      {"a long title, looked for through a longer run of its letter",
+       "[p]\nx" + run + run + "\nSOORT=Spel\nTITEL=" + run + "b\nDIRC=d\nEXEC=e\n", 0, 200,
+       [&](const TStringList& Lines, const TMenuHeader&) {
+         const std::string title = run + "b";
+         return FindLine(Lines, title) == 3 && FindEntryLine(Lines, 0, KEY_TITEL + title, KEY_DIRC) == 3 &&
+                FindEntryLine(Lines, 0, "SOORT=Spel", KEY_TITEL) == 2;
+       }},
+      {"nothing but line ends", std::string(4 << 20, '\n'), 0, 60,
+       [](const TStringList& Lines, const TMenuHeader&) { return Lines.Count() == 0; }},
+      {"as large as allowed (a zero byte ends the text)", header, MAX_MENU_FILE_BYTES, 200,
+       [](const TStringList& Lines, const TMenuHeader& Header) {
+         return Lines.Count() == 3 && Header.CdTitle == "Groot";
+       }},
+  };
+  TTempFolder folder;
+  const std::string file = (folder.Path() / "Lumacrest.ini").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    folder.Write("Lumacrest.ini", c.Bytes);
+    if (c.Size > c.Bytes.size()) std::filesystem::resize_file(file, c.Size);
+    const TBounded bounded = RunBounded(30, c.MaxGrowthMb, [&] {
+      TStringList lines;
+      LoadMenuFile(lines, file);
+      const TMenuHeader header = ScanMenuLines(lines);
+      return c.Right(lines, header);
+    });
+    EXPECT_TRUE(bounded.Passed) << bounded.Why << " (" << bounded.Seconds << " s, " << bounded.GrownMb << " MB)";
+  }
+
+  // One byte more, or one line more, is refused, read no further than needed to tell; the
+  // lines stay as they were.
+  struct {
+    const char* Name;
+    std::string Bytes;
+    std::uintmax_t Size;
+    std::string Message;
+  } refusals[] = {
+      {"a byte more than allowed", header, MAX_MENU_FILE_BYTES + 1,
+       "Menu file \"" + file + "\" is larger than 64 MB"},
+      {"a gigabyte", header, std::uintmax_t{1} << 30, "Menu file \"" + file + "\" is larger than 64 MB"},
+      {"a line more than allowed", lines + "a\n", 0, "Menu file \"" + file + "\" has more than 8000000 lines"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.Name);
+    folder.Write("Lumacrest.ini", c.Bytes);
+    if (c.Size > c.Bytes.size()) std::filesystem::resize_file(file, c.Size);
+    const TBounded refused = RunBounded(30, 100, [&] {
+      TStringList kept;
+      kept.Add("voor");
+      try {
+        LoadMenuFile(kept, file);
+      } catch (const EMenuFileTooLarge& e) {
+        return e.Message() == c.Message && kept.Count() == 1;
+      }
+      return false;
+    });
+    EXPECT_TRUE(refused.Passed) << refused.Why << " (" << refused.Seconds << " s, " << refused.GrownMb << " MB)";
+  }
 }
 
 }  // namespace

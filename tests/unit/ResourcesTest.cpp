@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/PacedOutput.h"
 #include "common/RecordingOutput.h"
 #include "common/TempFolder.h"
 #include "common/Wav.h"
@@ -191,6 +196,45 @@ TEST(SoundFiles, DamagedFilesAreRefusedWithoutHangingAndGoodOnesPlay) {
     }
   }
   EXPECT_EQ(OpenSoundFile((folder.Path() / "missing.wav").string()), nullptr);
+  // Only regular files: a pipe would wait for a writer, a device never end.
+  ASSERT_EQ(mkfifo((folder.Path() / "pipe.wav").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder.Path() / "folder.wav");
+  for (std::string name : {(folder.Path() / "pipe.wav").string(), (folder.Path() / "folder.wav").string(),
+                           std::string("/dev/zero"), std::string("/dev/urandom")}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(OpenSoundFile(name), nullptr);
+  }
+}
+
+// The welcome sound's wait: it ends with the sound, or at its limit while the sound plays on.
+TEST(PlaySoundWait, EndsWithTheSoundOrAtItsLimit) {
+  using Clock = std::chrono::steady_clock;
+  TTempFolder folder;
+  const std::vector<std::int16_t> samples(2205, 1234);  // 100 ms
+  const std::string wav = folder.Write("welkom.wav", WavBytes(22050, 1, samples));
+  TPacedOutput output;
+
+  EXPECT_TRUE(PlaySoundWaitA(wav.c_str(), nullptr, SND_FILENAME, 20000));
+  ASSERT_EQ(output.Plays().size(), 1u) << "returned before the sound had ended";
+  EXPECT_EQ(output.Plays()[0].Samples, samples);
+
+  // A sound longer than the wait: the call returns at the limit, and the sound plays on whole.
+  output.Hold();
+  const auto start = Clock::now();
+  EXPECT_FALSE(PlaySoundWaitA(wav.c_str(), nullptr, SND_FILENAME, 300));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_TRUE(output.WaitForStarts(2));
+  EXPECT_EQ(output.Plays().size(), 1u);
+  output.Release();
+  ASSERT_TRUE(output.WaitForPlays(2));
+  EXPECT_EQ(output.Plays()[1].Samples, samples);
+
+  // A pipe named as the sound: no wait for a writer, the default sound in its place.
+  const std::string pipe = (folder.Path() / "pipe.wav").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_TRUE(PlaySoundWaitA(pipe.c_str(), nullptr, SND_FILENAME, 20000));
+  ASSERT_EQ(output.Plays().size(), 3u);
+  EXPECT_EQ(output.Plays()[2].Samples, Samples(*DefaultSound()));
 }
 
 }  // namespace

@@ -97,10 +97,11 @@ class ShellOpen : public testing::Test {
     return fs::canonical(path).string();
   }
 
-  BOOL Open(const std::string& Target, const char* Parameters = "  ", const char* Verb = "open") {
+  BOOL Open(const std::string& Target, const char* Parameters = "  ", const char* Verb = "open",
+            ULONG Mask = SEE_MASK_NOCLOSEPROCESS) {
     SHELLEXECUTEINFOA request{};
     request.cbSize = sizeof request;
-    request.fMask = SEE_MASK_NOCLOSEPROCESS;
+    request.fMask = Mask;
     request.lpVerb = Verb;
     request.lpFile = Target.c_str();
     request.lpParameters = Parameters;
@@ -127,6 +128,11 @@ class ShellOpen : public testing::Test {
     errno = 0;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+  }
+
+  // As the e-mail and homepage buttons ask.
+  BOOL OpenLink(const std::string& Target) {
+    return Open(Target, "  ", "open", SEE_MASK_NOCLOSEPROCESS | SEE_MASK_DOCUMENTS_ONLY);
   }
 
   bool Pwned() const { return fs::exists(FCd.Path() / "pwned") || fs::exists(FOut.Path() / "pwned"); }
@@ -276,6 +282,106 @@ TEST_F(ShellOpen, FailuresAreReported) {
   EXPECT_FALSE(Pwned());
   EXPECT_FALSE(fs::exists(FOut.Path() / "browser"));
   ExpectNoChildren();
+}
+
+// The e-mail and homepage buttons: addresses of mail and the web, and documents, reach the
+// desktop's handler; nothing that would start a program does, whatever its mode or name.
+TEST_F(ShellOpen, LinksNeverStartPrograms) {
+  const std::string cd = fs::current_path().string();
+  const std::string desktopEntry = "[Desktop Entry]\nType=Application\nName=x\nExec=touch " + cd + "/pwned\n";
+  struct {
+    const char* Name;
+    std::string File;  // made on the CD when not empty
+    std::string Bytes;
+    fs::perms Mode;
+    std::string Target;
+    std::optional<std::string> Handed;  // what the browser gets; none: refused
+  } cases[] = {
+      {"an executable script", "chess/setup.sh", Reporter("ran"), kExecutable, "chess\\setup.sh", {}},
+      {"a script without its execute bit", "chess/setup.sh", Reporter("ran"), kReadable, "chess\\setup.sh", {}},
+      {"a script with no name to tell", "chess/setup", Reporter("ran"), kExecutable, ".\\chess\\setup", {}},
+      {"a .run file without a #! line", "chess/go.RUN", Reporter("ran", false), kReadable, "chess\\go.run", {}},
+      {"a program outside the medium", "", "", kReadable, "/usr/bin/id", {}},
+      {"a program named as a document", "leesmij.pdf", "\x7f" "ELF\x02\x01\x01", kExecutable, "leesmij.pdf", {}},
+      {"a desktop entry", "start.desktop", desktopEntry, kExecutable, "start.desktop", {}},
+      {"a desktop entry with another name", "leesmij", desktopEntry, kReadable, "leesmij", {}},
+      {"a Windows program", "setup.exe", "MZ\x90\x00", kReadable, "SETUP.EXE", {}},
+      {"a Windows batch file", "setup.bat", "@echo off\r\n", kReadable, "setup.bat", {}},
+      {"a script address", "", "", kReadable, "javascript:alert(1)", {}},
+      {"a file address", "", "", kReadable, "file:///usr/bin/id", {}},
+      {"another scheme", "", "", kReadable, "smb://server/setup.sh", {}},
+      {"an e-mail address", "", "", kReadable, "mailto:cd@tarnwick.nl", "mailto:cd@tarnwick.nl"},
+      {"a web address", "", "", kReadable, "https://www.tarnwick.nl/", "https://www.tarnwick.nl/"},
+      {"a web address in capitals", "", "", kReadable, "HTTP://WWW.TARNWICK.NL/", "HTTP://WWW.TARNWICK.NL/"},
+      {"a file server", "", "", kReadable, "ftp://ftp.tarnwick.nl/", "ftp://ftp.tarnwick.nl/"},
+      {"a PDF on the medium", "info/boek.pdf", "%PDF-1.4\n", kReadable, ".\\info\\boek.pdf", cd + "/info/boek.pdf"},
+      {"a PDF with execute bits, as on a FAT stick", "info/boek.pdf", "%PDF-1.4\n", kExecutable,
+       ".\\info\\boek.pdf", cd + "/info/boek.pdf"},
+      {"an HTML page in another case", "Info/Index.HTML", "<html></html>", kReadable, "info\\index.html",
+       cd + "/Info/Index.HTML"},
+      {"a folder", "info/x", "", kReadable, "info", cd + "/info"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!c.File.empty()) CdFile(c.File, c.Bytes, c.Mode);
+    fs::remove(FOut.Path() / "browser");
+    EXPECT_EQ(OpenLink(c.Target), c.Handed ? TRUE : FALSE);
+    if (c.Handed) {
+      const std::optional<TLines> report = AwaitReport("browser");
+      ASSERT_TRUE(report) << "the browser did not run";
+      ASSERT_EQ(report->size(), 4u);
+      EXPECT_EQ((*report)[3], *c.Handed);
+    } else {
+      EXPECT_FALSE(fs::exists(FOut.Path() / "browser")) << "handed to the desktop";
+    }
+    EXPECT_FALSE(fs::exists(FOut.Path() / "ran")) << "a program started";
+    EXPECT_FALSE(Pwned());
+    ExpectNoChildren();
+    if (!c.File.empty()) fs::remove_all(FCd.Path() / fs::path(c.File).begin()->string());
+  }
+  // The installer's request still starts the script.
+  CdFile("chess/setup.sh", Reporter("ran"), kExecutable);
+  EXPECT_EQ(Open("chess\\setup.sh"), TRUE);
+  EXPECT_TRUE(AwaitReport("ran"));
+}
+
+// The desktop's opener is looked for in the absolute folders of PATH only: an empty or a
+// relative entry stands for the current folder, the medium, where anyone can put an
+// "xdg-open" of their own.
+TEST_F(ShellOpen, TheOpenerComesOnlyFromAbsoluteFoldersOfPath) {
+  const std::string planted = "#!/bin/sh\n: > \"$LUMACREST_TEST_OUT/pwned\"\n";
+  CdFile("xdg-open", planted, kExecutable);
+  CdFile("bin/xdg-open", planted, kExecutable);
+  TTempFolder opener, decoy;
+  const std::string real = opener.Write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$LUMACREST_TEST_OUT/opened\"\n");
+  fs::permissions(real, fs::perms::owner_all);
+  fs::create_directory(decoy.Path() / "xdg-open");  // a folder of that name is no program
+  const std::string folder = opener.Path().string();
+  struct {
+    const char* Name;
+    std::string Path;
+    bool Opened;
+  } cases[] = {
+      {"an empty entry first", ":" + folder, true},
+      {"the current folder first", ".:" + folder, true},
+      {"a relative folder first", "bin:" + folder, true},
+      {"a folder named xdg-open first", decoy.Path().string() + ":" + folder, true},
+      {"nothing but empty and relative entries", ":.:bin::", false},
+      {"an empty PATH", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FEnv.Set("PATH", c.Path.c_str());
+    fs::remove(FOut.Path() / "opened");
+    EXPECT_EQ(OpenLink("mailto:cd@tarnwick.nl"), c.Opened ? TRUE : FALSE);
+    if (c.Opened) {
+      const std::optional<TLines> report = AwaitReport("opened");
+      ASSERT_TRUE(report);
+      EXPECT_EQ(*report, TLines{"mailto:cd@tarnwick.nl"});
+    }
+    EXPECT_FALSE(Pwned()) << "the medium's xdg-open ran";
+    ExpectNoChildren();
+  }
 }
 
 // CDs and FAT sticks are often mounted noexec: a script there runs through its interpreter.

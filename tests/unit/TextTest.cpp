@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,38 @@ TEST(StringList, SortedIgnoringDuplicatesKeepsTheFirstSpelling) {
     list.Add(name);
   EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()),
             (std::vector<std::string>{"abc", "Etui", "\xc3\x89tui", "Hulpmiddelen", "Spellen"}));
+}
+
+// Adding many texts at once gives what adding them one by one gives, in every duplicates
+// mode, on lists that mix spellings of one name.
+TEST(StringList, AddStringsAddsAsAddDoes) {
+  const char* vocabulary[] = {"Spellen", "spellen", "SPELLEN", "\xc3\xa9t\xc3\xa9", "ETE", "\xe9t\xe9",
+                              "ete", "", "a", "A", "b", "\xc3\xa6on", "aeon", "Zee", "9"};
+  std::mt19937 random(3);
+  for (TDuplicates mode : {TDuplicates::dupIgnore, TDuplicates::dupAccept}) {
+    for (bool sorted : {true, false}) {
+      for (int round = 0; round < 200; ++round) {
+        TStringList oneByOne, atOnce;
+        for (TStringList* list : {&oneByOne, &atOnce}) {
+          list->SetSorted(sorted);
+          list->Duplicates = mode;
+        }
+        std::vector<std::string> texts;
+        for (int i = static_cast<int>(random() % 6); i > 0; --i) texts.push_back(vocabulary[random() % std::size(vocabulary)]);
+        for (const std::string& text : texts) {  // present before
+          oneByOne.Add(text);
+          atOnce.Add(text);
+        }
+        texts.clear();
+        for (int i = static_cast<int>(random() % 12); i > 0; --i) texts.push_back(vocabulary[random() % std::size(vocabulary)]);
+        for (const std::string& text : texts) oneByOne.Add(text);
+        atOnce.AddStrings(std::vector<std::string_view>(texts.begin(), texts.end()));
+        SCOPED_TRACE(testing::PrintToString(texts));
+        ASSERT_EQ(std::vector<std::string>(atOnce.begin(), atOnce.end()),
+                  std::vector<std::string>(oneByOne.begin(), oneByOne.end()));
+      }
+    }
+  }
 }
 
 TEST(StringList, IndexErrors) {
