@@ -1,5 +1,6 @@
 #include "vcl/ComCtrls.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -19,6 +20,7 @@
 #include "vcl/RichTextDocument.h"
 #include "vcl/RtfReader.h"
 #include "vcl/TextDecoding.h"
+#include "vcl/Thread.h"
 
 // ---- TStatusBar -------------------------------------------------------------------------
 
@@ -125,7 +127,7 @@ namespace {
 // window goes on answering: bytes of the file; bytes of rich text (pictures count), characters
 // of plain text. Real descriptions are far smaller.
 constexpr std::size_t kMaxFileBytes = 16 << 20;
-constexpr std::size_t kMaxText = 4 << 20;
+constexpr std::size_t kMaxText = 1 << 20;
 
 // The bytes without a character that the read bound cut in two, which would make the whole
 // text read as Windows-1252 instead of UTF-8.
@@ -150,21 +152,93 @@ QString PlainText(std::string_view Bytes, bool Cut) {
 
 }  // namespace
 
-void TRichEditStrings::LoadFromFile(const std::string& FileName) {
-  const std::string bytes = ReadWholeFile(FileName, kMaxFileBytes);
-  QTextEdit* editor = Editor(FRichEdit);
-  QTextDocument* document = editor->document();
-  // The pane's own text needs no undo; keeping it would double the memory.
-  document->setUndoRedoEnabled(false);
-  if (const std::optional<TRtfDocument> rich = ReadRtf(bytes, kMaxText)) {
-    editor->clear();
-    FillTextDocument(*document, *rich);
-  } else {
-    editor->setPlainText(PlainText(bytes, bytes.size() == kMaxFileBytes));
+// What a load and its pane share: the pane lets go when it starts another load, is cleared or
+// is destroyed. Pane is read and written on the GUI thread only.
+struct TRichEditLoad {
+  std::atomic<bool> Cancelled{false};
+  TRichEdit* Pane = nullptr;
+};
+
+namespace {
+
+// Reads a description and makes its document off the GUI thread, then hands the document to
+// the pane through Synchronize; frees itself.
+class TDescriptionLoader : public TThread {
+ public:
+  TDescriptionLoader(std::shared_ptr<TRichEditLoad> ALoad, std::string AFileName, int APaneWidth,
+                     QFont AFont)
+      : TThread(false), FLoad(std::move(ALoad)), FFileName(std::move(AFileName)),
+        FPaneWidth(APaneWidth), FFont(std::move(AFont)) {
+    FreeOnTerminate = true;
   }
-  document->setUndoRedoEnabled(true);
+
+ protected:
+  void Execute() override {
+    std::unique_ptr<QTextDocument> document;
+    try {
+      const std::string bytes = ReadWholeFile(FFileName, kMaxFileBytes);
+      if (FLoad->Cancelled) return;
+      if (const std::optional<TRtfDocument> rich = ReadRtf(bytes, kMaxText)) {
+        if (FLoad->Cancelled) return;
+        document = MakeTextDocument(*rich, FPaneWidth, FFont, FLoad->Cancelled);
+      } else {
+        document = std::make_unique<QTextDocument>();
+        document->setUndoRedoEnabled(false);
+        document->setDefaultFont(FFont);
+        document->setPlainText(PlainText(bytes, bytes.size() == kMaxFileBytes));
+      }
+    } catch (const std::exception&) {
+      // The file went away or failed after it was opened: the pane stays empty.
+    }
+    if (!document || FLoad->Cancelled) return;
+    document->moveToThread(QCoreApplication::instance()->thread());
+    QTextDocument* handed = document.release();
+    Synchronize([&] {
+      if (FLoad->Pane && !FLoad->Cancelled)
+        FLoad->Pane->Lines().Accept(std::unique_ptr<QTextDocument>(handed));
+      else
+        delete handed;  // on the GUI thread, where it now lives
+    });
+  }
+
+ private:
+  std::shared_ptr<TRichEditLoad> FLoad;
+  std::string FFileName;
+  int FPaneWidth;
+  QFont FFont;
+};
+
+}  // namespace
+
+TRichEdit::~TRichEdit() { FLines.Cancel(); }
+
+void TRichEditStrings::Cancel() {
+  if (!FLoad) return;
+  FLoad->Cancelled = true;
+  FLoad->Pane = nullptr;
+  FLoad.reset();
+}
+
+void TRichEditStrings::LoadFromFile(const std::string& FileName) {
+  // Opened here, so that a missing file fails at once; read and made into a document on a
+  // worker, so that the window goes on painting and answering meanwhile.
+  const std::string local = LocalPath(FileName);
+  ReadWholeFile(local, 0);
+  Cancel();
+  FLoad = std::make_shared<TRichEditLoad>();
+  FLoad->Pane = &FRichEdit;
+  QTextEdit* editor = Editor(FRichEdit);
+  TThread::NewFreeOnTerminate<TDescriptionLoader>(FLoad, local, editor->viewport()->width(),
+                                                  editor->document()->defaultFont());
+}
+
+void TRichEditStrings::Accept(std::unique_ptr<QTextDocument> Document) {
+  FLoad.reset();
+  QTextEdit* editor = Editor(FRichEdit);
+  Document->setParent(editor);  // the editor deletes the document it had, its own child
+  editor->setDocument(Document.release());
   editor->moveCursor(QTextCursor::Start);
-  FEmpty = document->isEmpty();
+  FEmpty = editor->document()->isEmpty();
 }
 
 void TRichEditStrings::Add(const std::string& S) {
@@ -177,6 +251,7 @@ void TRichEditStrings::Add(const std::string& S) {
 }
 
 void TRichEditStrings::Clear() {
+  Cancel();
   Editor(FRichEdit)->clear();
   FEmpty = true;
 }
