@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -228,8 +230,11 @@ void TRichEditStrings::LoadFromFile(const std::string& FileName) {
   FLoad = std::make_shared<TRichEditLoad>();
   FLoad->Pane = &FRichEdit;
   QTextEdit* editor = Editor(FRichEdit);
-  TThread::NewFreeOnTerminate<TDescriptionLoader>(FLoad, local, editor->viewport()->width(),
-                                                  editor->document()->defaultFont());
+  // The width the text has once a scroll bar shows, as a long description's will.
+  int width = editor->viewport()->width();
+  if (editor->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !editor->verticalScrollBar()->isVisible())
+    width -= editor->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, editor);
+  TThread::NewFreeOnTerminate<TDescriptionLoader>(FLoad, local, width, editor->document()->defaultFont());
 }
 
 void TRichEditStrings::Accept(std::unique_ptr<QTextDocument> Document) {

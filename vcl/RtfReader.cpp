@@ -943,7 +943,8 @@ class TReader {
   // table (or with InCell) it goes to the cell being read.
   void EndParagraph(TOutput& Out, bool Always, bool InCell = false) {
     if (Out.Runs.empty() && !Always) return;
-    if (Out.Paragraphs->size() >= RTF_MAX_PARAGRAPHS || !Spend(1)) {
+    // A paragraph counts as one byte of text; the one that a limit cut short keeps its text.
+    if (Out.Paragraphs->size() >= RTF_MAX_PARAGRAPHS || (!FDocument.Truncated && !Spend(1) && Out.Runs.empty())) {
       FDocument.Truncated = true;
       FEnded = true;
       Out.Runs.clear();
