@@ -104,10 +104,12 @@ QTextBlockFormat BlockFormat(const TRtfParaFormat& Para, const TScale& Scale) {
   return block;
 }
 
-QTextCharFormat CharFormat(const TRtfCharFormat& Format) {
+// Sizes up to MaxHalfPoints: a letter larger than a quarter of the pane leaves no word whole,
+// and Qt takes minutes to lay out a page of text in letters of 1638 points.
+QTextCharFormat CharFormat(const TRtfCharFormat& Format, int MaxHalfPoints) {
   QTextCharFormat format;
   if (!Format.FontName.empty()) format.setFontFamilies({QString::fromStdString(Format.FontName)});
-  const int halfPoints = std::clamp(Format.HalfPoints, 2, 3276);
+  const int halfPoints = std::clamp(Format.HalfPoints, 2, std::max(MaxHalfPoints, 24));
   format.setFontPointSize(halfPoints / 2.0);
   format.setFontWeight(Format.Bold ? QFont::Bold : QFont::Normal);
   format.setFontItalic(Format.Italic);
@@ -171,7 +173,8 @@ class TBuilder {
 
  private:
   const QTextCharFormat& Format(std::uint32_t Index) {
-    if (!FFormats[Index]) FFormats[Index] = CharFormat(FRtf.CharFormats[Index]);
+    // A quarter of the pane in pixels, as half points (96 pixels and 72 points to the inch).
+    if (!FFormats[Index]) FFormats[Index] = CharFormat(FRtf.CharFormats[Index], FScale.PaneWidth() * 3 / 8);
     return *FFormats[Index];
   }
 
