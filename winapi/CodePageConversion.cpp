@@ -40,10 +40,12 @@ struct TConverter {
   std::mutex Lock;               // an iconv handle is used by one thread at a time
 };
 
-// One converter per code page, made on first use and kept; null for an unknown code page.
+// One converter per code page, made on first use and kept for the life of the process (a
+// worker may still convert while the program's static objects are destroyed at exit); null
+// for an unknown code page.
 TConverter* Converter(UINT CodePage) {
   static std::mutex lock;
-  static std::unordered_map<UINT, std::unique_ptr<TConverter>> converters;
+  static auto& converters = *new std::unordered_map<UINT, std::unique_ptr<TConverter>>();
   std::lock_guard guard(lock);
   auto [it, added] = converters.try_emplace(CodePage);
   if (!added) return it->second.get();
