@@ -22,5 +22,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # are opened when the first sound plays: no library dependency names them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, libsdl2-2.0-0, libsndfile1, fonts-liberation2, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")  # draws Chinese, Japanese and Korean descriptions
 set(CPACK_STRIP_FILES ON)
 include(CPack)
