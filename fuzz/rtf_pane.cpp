@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "vcl/RichTextDocument.h"
@@ -29,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const std::optional<TRtfDocument> rtf = ReadRtf(bytes, 1 << 16);
   if (!rtf) return 0;
   const std::atomic<bool> cancel{false};
-  const std::unique_ptr<QTextDocument> document = MakeTextDocument(*rtf, 200, QFont(), cancel);
-  if (!document) __builtin_trap();  // only a cancelled build gives none
-  document->setTextWidth(200);
-  const QSizeF size = document->documentLayout()->documentSize();
+  QTextDocument document;
+  if (!FillTextDocument(document, *rtf, 200, cancel)) __builtin_trap();  // only a cancelled build stops
+  document.setTextWidth(200);
+  const QSizeF size = document.documentLayout()->documentSize();
   if (!(size.width() >= 0 && size.height() >= 0)) __builtin_trap();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <optional>
@@ -164,50 +165,48 @@ struct TRichEditLoad {
 namespace {
 
 // Reads a description and makes its document off the GUI thread, then hands the document to
-// the pane through Synchronize; frees itself.
+// the GUI thread through Synchronize, whether the load still counts or not: the document is a
+// Qt object, moved to the GUI thread and destroyed there, never on this thread, which has no
+// event loop. Frees itself.
 class TDescriptionLoader : public TThread {
  public:
-  TDescriptionLoader(std::shared_ptr<TRichEditLoad> ALoad, std::string AFileName, int APaneWidth,
-                     QFont AFont)
-      : TThread(false), FLoad(std::move(ALoad)), FFileName(std::move(AFileName)),
-        FPaneWidth(APaneWidth), FFont(std::move(AFont)) {
+  TDescriptionLoader(std::shared_ptr<TRichEditLoad> ALoad, std::string AFileName, int APaneWidth)
+      : TThread(false), FLoad(std::move(ALoad)), FFileName(std::move(AFileName)), FPaneWidth(APaneWidth) {
     FreeOnTerminate = true;
   }
 
  protected:
   void Execute() override {
-    std::unique_ptr<QTextDocument> document;
+    auto document = std::make_unique<QTextDocument>();
     try {
-      const std::string bytes = ReadWholeFile(FFileName, kMaxFileBytes);
-      if (FLoad->Cancelled) return;
-      if (const std::optional<TRtfDocument> rich = ReadRtf(bytes, kMaxText)) {
-        if (FLoad->Cancelled) return;
-        document = MakeTextDocument(*rich, FPaneWidth, FFont, FLoad->Cancelled);
-      } else {
-        document = std::make_unique<QTextDocument>();
-        document->setUndoRedoEnabled(false);
-        document->setDefaultFont(FFont);
-        document->setPlainText(PlainText(bytes, bytes.size() == kMaxFileBytes));
-      }
+      Make(*document);
     } catch (const std::exception&) {
-      // The file went away or failed after it was opened: the pane stays empty.
+      // The file went away or failed after it was opened: the pane ends up empty.
+      document->clear();
     }
-    if (!document || FLoad->Cancelled) return;
     document->moveToThread(QCoreApplication::instance()->thread());
     QTextDocument* handed = document.release();
     Synchronize([&] {
-      if (FLoad->Pane && !FLoad->Cancelled)
-        FLoad->Pane->Lines().Accept(std::unique_ptr<QTextDocument>(handed));
-      else
-        delete handed;  // on the GUI thread, where it now lives
+      std::unique_ptr<QTextDocument> owned(handed);
+      if (FLoad->Pane && !FLoad->Cancelled) FLoad->Pane->Lines().Accept(std::move(owned));
     });
   }
 
  private:
+  void Make(QTextDocument& Document) {
+    const std::string bytes = ReadWholeFile(FFileName, kMaxFileBytes);
+    if (FLoad->Cancelled) return;
+    if (const std::optional<TRtfDocument> rich = ReadRtf(bytes, kMaxText)) {
+      if (!FLoad->Cancelled) FillTextDocument(Document, *rich, FPaneWidth, FLoad->Cancelled);
+    } else {
+      Document.setUndoRedoEnabled(false);
+      Document.setPlainText(PlainText(bytes, bytes.size() == kMaxFileBytes));
+    }
+  }
+
   std::shared_ptr<TRichEditLoad> FLoad;
   std::string FFileName;
   int FPaneWidth;
-  QFont FFont;
 };
 
 }  // namespace
@@ -234,12 +233,17 @@ void TRichEditStrings::LoadFromFile(const std::string& FileName) {
   int width = editor->viewport()->width();
   if (editor->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !editor->verticalScrollBar()->isVisible())
     width -= editor->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, editor);
-  TThread::NewFreeOnTerminate<TDescriptionLoader>(FLoad, local, width, editor->document()->defaultFont());
+  // Qt scales large pictures on its global thread pool: made here, it belongs to the GUI
+  // thread rather than to the first worker that scales one.
+  QThreadPool::globalInstance();
+  TThread::NewFreeOnTerminate<TDescriptionLoader>(FLoad, local, width);
 }
 
 void TRichEditStrings::Accept(std::unique_ptr<QTextDocument> Document) {
   FLoad.reset();
   QTextEdit* editor = Editor(FRichEdit);
+  // The font is set here, on the GUI thread: the worker uses none.
+  Document->setDefaultFont(editor->document()->defaultFont());
   Document->setParent(editor);  // the editor deletes the document it had, its own child
   editor->setDocument(Document.release());
   editor->moveCursor(QTextCursor::Start);

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <QPainter>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -150,7 +149,7 @@ class TBuilder {
       if (body[i].Table >= 0) {
         std::size_t end = i;
         while (end < body.size() && body[end].Table == body[i].Table) ++end;
-        Table(body, i, end);
+        if (!Table(body, i, end)) return false;
         i = end;
       } else {
         Paragraph(body[i]);
@@ -215,8 +214,8 @@ class TBuilder {
     }
   }
 
-  // The paragraphs [Begin, End) of one table.
-  void Table(const std::vector<TRtfParagraph>& Body, std::size_t Begin, std::size_t End) {
+  // The paragraphs [Begin, End) of one table; false when cancelled meanwhile.
+  bool Table(const std::vector<TRtfParagraph>& Body, std::size_t Begin, std::size_t End) {
     const TRtfTable& table = FRtf.Tables[static_cast<std::size_t>(Body[Begin].Table)];
     int rows = static_cast<int>(table.Rows.size());
     int columns = 1;
@@ -264,8 +263,10 @@ class TBuilder {
       FFreshBlock = !first;
       first = true;
       Paragraph(paragraph);
+      if (FCancel.load(std::memory_order_relaxed)) return false;
     }
     for (int r = 0; r < rows; ++r) {
+      if (FCancel.load(std::memory_order_relaxed)) return false;
       const TRtfRowFormat* row = rowFormat(r);
       const int defined = row ? static_cast<int>(row->Cells.size()) : 0;
       for (int c = 0; c < std::min(defined, columns); ++c) {
@@ -295,6 +296,7 @@ class TBuilder {
     }
     // Merged cells, across and down, where the document says so.
     for (int r = 0; r < rows; ++r) {
+      if (FCancel.load(std::memory_order_relaxed)) return false;
       const TRtfRowFormat* row = rowFormat(r);
       if (!row) continue;
       for (int c = 0; c < static_cast<int>(row->Cells.size()) && c < columns; ++c) {
@@ -317,6 +319,7 @@ class TBuilder {
     FCursor = qtable->lastCursorPosition();
     FCursor.movePosition(QTextCursor::NextBlock);
     FFreshBlock = true;  // the empty block that Qt keeps after a table
+    return true;
   }
 
   // The size a picture shows at: its own, no wider than the pane.
@@ -370,12 +373,18 @@ class TBuilder {
     Size = Size.expandedTo(QSize(2, 2)).boundedTo(QSize(4096, 4096));
     const auto key = std::pair(Size.width(), Size.height());
     if (const auto found = FPlaceholders.find(key); found != FPlaceholders.end()) return found->second;
-    QImage frame(Size, QImage::Format_ARGB32_Premultiplied);
+    // Set pixel by pixel: a painter would bring fonts and the paint engine onto the worker.
+    QImage frame(Size, QImage::Format_ARGB32);
     frame.fill(Qt::transparent);
-    QPainter painter(&frame);
-    painter.setPen(QPen(QColor(128, 128, 128), 1));
-    painter.drawRect(QRect(QPoint(0, 0), Size - QSize(1, 1)));
-    painter.end();
+    const QRgb grey = qRgb(128, 128, 128);
+    for (int x = 0; x < Size.width(); ++x) {
+      frame.setPixel(x, 0, grey);
+      frame.setPixel(x, Size.height() - 1, grey);
+    }
+    for (int y = 0; y < Size.height(); ++y) {
+      frame.setPixel(0, y, grey);
+      frame.setPixel(Size.width() - 1, y, grey);
+    }
     const QString name = QStringLiteral("rtf-placeholder:%1x%2").arg(Size.width()).arg(Size.height());
     FDocument.addResource(QTextDocument::ImageResource, QUrl(name), frame);
     return FPlaceholders[key] = name;
@@ -416,15 +425,11 @@ QString DisplayablePlainText(const QString& Text) {
   return breaks.Breakable(out);
 }
 
-std::unique_ptr<QTextDocument> MakeTextDocument(const TRtfDocument& Rtf, int PaneWidth,
-                                                const QFont& Font,
-                                                const std::atomic<bool>& Cancel) {
-  auto document = std::make_unique<QTextDocument>();
-  document->setUndoRedoEnabled(false);  // the pane's own text needs no undo
-  document->setDefaultFont(Font);
-  QTextOption option = document->defaultTextOption();
+bool FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf, int PaneWidth,
+                      const std::atomic<bool>& Cancel) {
+  Document.setUndoRedoEnabled(false);  // the pane's own text needs no undo
+  QTextOption option = Document.defaultTextOption();
   option.setTabStopDistance(std::max<qreal>(TScale(PaneWidth, Rtf.PageTextWidth).Pixels(Rtf.DefaultTab), 4));
-  document->setDefaultTextOption(option);
-  if (!TBuilder(Rtf, *document, PaneWidth, Cancel).Build()) return nullptr;
-  return document;
+  Document.setDefaultTextOption(option);
+  return TBuilder(Rtf, Document, PaneWidth, Cancel).Build();
 }

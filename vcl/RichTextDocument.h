@@ -1,14 +1,12 @@
 #pragma once
 // Puts a rich text document, as the RTF reader gives it, or plain text into a Qt text
 // document for the description pane. Used inside vcl/ only (TRichEdit). The document is
-// made without a layout, so that any thread can make it; the pane lays it out.
+// made without a layout, so that a worker can make it; the pane lays it out.
 
-#include <QFont>
 #include <QTextDocument>
 
 #include <atomic>
 #include <cstddef>
-#include <memory>
 
 #include "vcl/RtfReader.h"
 
@@ -16,15 +14,16 @@
 // budget show as framed placeholders of their size).
 constexpr std::size_t PANE_MAX_PICTURE_PIXELS = 16u << 20;
 
-// A Qt document of Rtf for a pane PaneWidth pixels wide, in Font where the text names none:
-// paragraphs with their alignment, spacing, tab stops and indents (in proportion: the page's
-// width becomes the pane's); runs with their font, size, style, colours, raised and lowered
-// text and capitals; tables with their cells' widths, borders, alignment and merges; PNG and
-// JPEG pictures, other pictures as framed placeholders; the notes after the text. Null when
-// Cancel turns true meanwhile. Any thread; the result belongs to that thread until moved.
-std::unique_ptr<QTextDocument> MakeTextDocument(const TRtfDocument& Rtf, int PaneWidth,
-                                                const QFont& Font,
-                                                const std::atomic<bool>& Cancel);
+// Fills Document, new and empty, with Rtf for a pane PaneWidth pixels wide: paragraphs with
+// their alignment, spacing, tab stops and indents (in proportion: the page's width becomes the
+// pane's); runs with their font, size, style, colours, raised and lowered text and capitals;
+// tables with their cells' widths, borders, alignment and merges; PNG and JPEG pictures, other
+// pictures as framed placeholders; the notes after the text. Text that names no font takes the
+// document's default font, which the pane sets. False when Cancel turns true meanwhile (the
+// document then holds a part). Any thread: it uses no font, lays nothing out and starts no
+// timer, so that a thread without an event loop can make the document.
+bool FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf, int PaneWidth,
+                      const std::atomic<bool>& Cancel);
 
 // Plain text shaped for a quick layout. Qt lays a paragraph out whole, and a run of characters
 // without a break opportunity in a time that grows with the square of its length, so that a

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
+#include "Waiting.h"
 #include "winapi/ShellApi.h"
 
 inline std::vector<std::string> Items(TListBox* List) {
@@ -31,7 +32,7 @@ inline void ClickItem(TListBox* List, int Row) {
 // Waits until the pane's description has loaded (a worker reads it); the deadline only
 // catches a hang.
 inline void WaitForPane(TRichEdit* Pane) {
-  [&] { QTRY_VERIFY_WITH_TIMEOUT(!Pane->Lines().Loading(), 60000); }();
+  EXPECT_TRUE(WaitUntil([&] { return !Pane->Lines().Loading(); }, 60000)) << "the description did not load";
 }
 
 // The lines of the pane once its description has loaded.

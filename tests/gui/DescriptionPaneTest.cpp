@@ -238,6 +238,36 @@ TEST(DescriptionPane, HostileDescriptionsLeaveTheWindowAnswering) {
   }
 }
 
+// Titles picked one after the other faster than their descriptions load: each click drops the
+// load under way, wherever the worker is (reading, building tables, scaling a picture), and the
+// pane shows the last one picked. Whatever the dropped workers made goes to the GUI thread to be
+// destroyed: a Qt object left on a worker's thread makes Qt warn, which stops the suite.
+TEST(DescriptionPane, PickingAgainDropsTheLoadUnderWay) {
+  const auto description = [](const std::string& Word) {
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset128 MS Gothic;}}" + Word +
+                      "\\par" + PictRtf(Png(1200, 900), 1500);
+    for (int row = 0; rtf.size() < (600u << 10); ++row)
+      rtf += "\\trowd\\clbrdrt\\brdrs\\cellx2000\\cellx4000\\pard\\intbl{\\f1 \\'82\\'a8}\\cell{\\super " +
+             std::to_string(row) + "}\\cell\\row{\\footnote noot}";
+    return rtf + "}";
+  };
+  TMenuWindow window("[1]\nSOORT=Talen\nTITEL=Een\nDIRC=a\nEXEC=setup.sh\n"
+                     "[2]\nSOORT=Talen\nTITEL=Twee\nDIRC=b\nEXEC=setup.sh\n",
+                     {{"a/comments.txt", description("Eerste")}, {"b/comments.txt", description("Tweede")}});
+  window.Show();
+  const int living = TThread::Living();  // the window's own, without loaders
+  int dropped = 0;  // clicks that came while a load was still under way
+  for (int i = 0; i < 40; ++i) {
+    if (window->RichEdit->Lines().Loading()) ++dropped;
+    ClickItem(window->lbTitel, i % 2);
+    QTest::qWait(i % 5);  // lands the next click at another point of the load
+  }
+  WaitForPane(window->RichEdit);
+  EXPECT_GT(dropped, 20);
+  EXPECT_EQ(window->RichEdit->Lines().Strings(0), "Tweede");  // the last title picked
+  EXPECT_TRUE(WaitUntil([&] { return TThread::Living() == living; }, 60000));
+}
+
 // Closing the window while a description still loads: it closes at once, the worker ends and
 // drops what it made.
 TEST(DescriptionPane, ClosingWhileLoading) {
@@ -251,7 +281,7 @@ TEST(DescriptionPane, ClosingWhileLoading) {
     EXPECT_TRUE(window->RichEdit->Lines().Loading());
     window.Destroy();
   }
-  QTRY_COMPARE_WITH_TIMEOUT(TThread::Living(), living, 60000);
+  EXPECT_TRUE(WaitUntil([&] { return TThread::Living() == living; }, 60000));
 }
 
 }  // namespace
