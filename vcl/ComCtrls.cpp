@@ -233,8 +233,8 @@ void TRichEditStrings::LoadFromFile(const std::string& FileName) {
   int width = editor->viewport()->width();
   if (editor->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !editor->verticalScrollBar()->isVisible())
     width -= editor->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, editor);
-  // Qt scales large pictures on its global thread pool: made here, it belongs to the GUI
-  // thread rather than to the first worker that scales one.
+  // Qt converts and scales large pictures on its global thread pool: made here, the pool
+  // belongs to the GUI thread rather than to the first worker that scales one.
   QThreadPool::globalInstance();
   TThread::NewFreeOnTerminate<TDescriptionLoader>(FLoad, local, width);
 }
