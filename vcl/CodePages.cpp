@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "winapi/WinNls.h"
+
 namespace {
 
 struct TCodePage {
@@ -267,50 +269,6 @@ const TCodePage* Find(int Number) {
   return nullptr;
 }
 
-// The symbol fonts' characters that have a standard equivalent: the list bullets that word
-// processors write, the Greek letters and the common signs of Symbol.
-char32_t SymbolChar(unsigned char Byte, std::string_view FontName) {
-  const bool wingdings = FontName.find("Wingdings") != std::string_view::npos;
-  if (wingdings) {
-    switch (Byte) {
-      case 0x6E: return 0x25A0;  // black square
-      case 0x71: return 0x2751;  // shadowed white square
-      case 0x76: return 0x2756;  // diamond with a cross
-      case 0x9F: return 0x2022;  // bullet
-      case 0xA7: return 0x25AA;  // small black square
-      case 0xD8: return 0x27A2;  // arrowhead
-      case 0xFC: return 0x2714;  // check mark
-      default: return 0;
-    }
-  }
-  // Symbol: Greek capitals and small letters in the places of the Latin ones.
-  constexpr std::u16string_view greek = u"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ";
-  constexpr std::u16string_view small = u"αβχδεφγηιϕκλμνοπθρστυϖωξψζ";
-  if (Byte >= 'A' && Byte <= 'Z') return greek[Byte - 'A'];
-  if (Byte >= 'a' && Byte <= 'z') return small[Byte - 'a'];
-  switch (Byte) {
-    case 0xA3: return 0x2264;  // less or equal
-    case 0xA5: return 0x221E;  // infinity
-    case 0xAC: return 0x2190;  // arrows
-    case 0xAD: return 0x2191;
-    case 0xAE: return 0x2192;
-    case 0xAF: return 0x2193;
-    case 0xB0: return 0x00B0;  // degree
-    case 0xB1: return 0x00B1;  // plus-minus
-    case 0xB3: return 0x2265;  // greater or equal
-    case 0xB4: return 0x00D7;  // times
-    case 0xB7: return 0x2022;  // bullet
-    case 0xB8: return 0x00F7;  // division
-    case 0xB9: return 0x2260;  // not equal
-    case 0xBB: return 0x2248;  // almost equal
-    case 0xD2: case 0xE2: return 0x00AE;  // registered
-    case 0xD3: case 0xE3: return 0x00A9;  // copyright
-    case 0xD4: case 0xE4: return 0x2122;  // trade mark
-    case 0xD6: return 0x221A;  // square root
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 int CharsetCodePage(int Charset) {
@@ -337,14 +295,33 @@ int CharsetCodePage(int Charset) {
   }
 }
 
-char32_t CodePageChar(int CodePage, unsigned char Byte, std::string_view FontName) {
-  if (CodePage == CP_SYMBOL) {
-    if (const char32_t c = SymbolChar(Byte, FontName)) return c;
-    CodePage = 1252;
-  }
+char32_t CodePageChar(int CodePage, unsigned char Byte) {
   if (Byte < 0x80) return Byte;
   const TCodePage* page = Find(CodePage);
   if (!page) page = Find(1252);
   const char16_t c = page->High[Byte - 0x80];
   return c ? c : Byte;
+}
+
+char32_t SingleByteChar(int CodePage, unsigned char Byte) {
+  if (Byte < 0x80 || Find(CodePage) || CodePage <= 0 || CodePage == CP_SYMBOL) return CodePageChar(CodePage, Byte);
+  const char byte = static_cast<char>(Byte);
+  char16_t unit;
+  if (MultiByteToWideChar(static_cast<UINT>(CodePage), 0, &byte, 1, &unit, 1) == 1) return unit;
+  return CodePageChar(1252, Byte);
+}
+
+bool IsLeadByte(int CodePage, unsigned char Byte) {
+  return Byte >= 0x80 && CodePage > 0 && !Find(CodePage) && CodePage != CP_SYMBOL &&
+         IsDBCSLeadByteEx(static_cast<UINT>(CodePage), Byte);
+}
+
+char32_t DoubleByteChar(int CodePage, unsigned char Lead, unsigned char Trail) {
+  const char bytes[2] = {static_cast<char>(Lead), static_cast<char>(Trail)};
+  char16_t units[2];
+  const int n = MultiByteToWideChar(static_cast<UINT>(CodePage), 0, bytes, 2, units, 2);
+  if (n == 1 && (units[0] < 0xD800 || units[0] > 0xDFFF)) return units[0];
+  if (n == 2 && units[0] >= 0xD800 && units[0] < 0xDC00 && units[1] >= 0xDC00 && units[1] <= 0xDFFF)
+    return 0x10000 + ((units[0] - 0xD800) << 10) + (units[1] - 0xDC00);
+  return 0xFFFD;
 }

@@ -1,11 +1,15 @@
 #include "vcl/ComCtrls.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <optional>
@@ -19,6 +23,7 @@
 #include "vcl/RichTextDocument.h"
 #include "vcl/RtfReader.h"
 #include "vcl/TextDecoding.h"
+#include "vcl/Thread.h"
 
 // ---- TStatusBar -------------------------------------------------------------------------
 
@@ -155,7 +160,7 @@ namespace {
 // window goes on answering: bytes of the file; bytes of rich text (pictures count), characters
 // of plain text. Real descriptions are far smaller.
 constexpr std::size_t kMaxFileBytes = 16 << 20;
-constexpr std::size_t kMaxText = 4 << 20;
+constexpr std::size_t kMaxText = 1 << 20;
 
 // The bytes without a character that the read bound cut in two, which would make the whole
 // text read as Windows-1252 instead of UTF-8.
@@ -180,21 +185,99 @@ QString PlainText(std::string_view Bytes, bool Cut) {
 
 }  // namespace
 
-void TRichEditStrings::LoadFromFile(const std::string& FileName) {
-  const std::string bytes = ReadWholeFile(FileName, kMaxFileBytes);
-  QTextEdit* editor = Editor(FRichEdit);
-  QTextDocument* document = editor->document();
-  // The pane's own text needs no undo; keeping it would double the memory.
-  document->setUndoRedoEnabled(false);
-  if (const std::optional<TRtfDocument> rich = ReadRtf(bytes, kMaxText)) {
-    editor->clear();
-    FillTextDocument(*document, *rich);
-  } else {
-    editor->setPlainText(PlainText(bytes, bytes.size() == kMaxFileBytes));
+// What a load and its pane share: the pane lets go when it starts another load, is cleared or
+// is destroyed. Pane is read and written on the GUI thread only.
+struct TRichEditLoad {
+  std::atomic<bool> Cancelled{false};
+  TRichEdit* Pane = nullptr;
+};
+
+namespace {
+
+// Reads a description and makes its document off the GUI thread, then hands the document to
+// the GUI thread through Synchronize, whether the load still counts or not: the document is a
+// Qt object, moved to the GUI thread and destroyed there, never on this thread, which has no
+// event loop. Frees itself.
+class TDescriptionLoader : public TThread {
+ public:
+  TDescriptionLoader(std::shared_ptr<TRichEditLoad> ALoad, std::string AFileName, int APaneWidth)
+      : TThread(false), FLoad(std::move(ALoad)), FFileName(std::move(AFileName)), FPaneWidth(APaneWidth) {
+    FreeOnTerminate = true;
   }
-  document->setUndoRedoEnabled(true);
+
+ protected:
+  void Execute() override {
+    auto document = std::make_unique<QTextDocument>();
+    try {
+      Make(*document);
+    } catch (const std::exception&) {
+      // The file went away or failed after it was opened: the pane ends up empty.
+      document->clear();
+    }
+    document->moveToThread(QCoreApplication::instance()->thread());
+    QTextDocument* handed = document.release();
+    Synchronize([&] {
+      std::unique_ptr<QTextDocument> owned(handed);
+      if (FLoad->Pane && !FLoad->Cancelled) FLoad->Pane->Lines().Accept(std::move(owned));
+    });
+  }
+
+ private:
+  void Make(QTextDocument& Document) {
+    const std::string bytes = ReadWholeFile(FFileName, kMaxFileBytes);
+    if (FLoad->Cancelled) return;
+    if (const std::optional<TRtfDocument> rich = ReadRtf(bytes, kMaxText)) {
+      if (!FLoad->Cancelled) FillTextDocument(Document, *rich, FPaneWidth, FLoad->Cancelled);
+    } else {
+      Document.setUndoRedoEnabled(false);
+      Document.setPlainText(PlainText(bytes, bytes.size() == kMaxFileBytes));
+    }
+  }
+
+  std::shared_ptr<TRichEditLoad> FLoad;
+  std::string FFileName;
+  int FPaneWidth;
+};
+
+}  // namespace
+
+TRichEdit::~TRichEdit() { FLines.Cancel(); }
+
+void TRichEditStrings::Cancel() {
+  if (!FLoad) return;
+  FLoad->Cancelled = true;
+  FLoad->Pane = nullptr;
+  FLoad.reset();
+}
+
+void TRichEditStrings::LoadFromFile(const std::string& FileName) {
+  // Opened here, so that a missing file fails at once; read and made into a document on a
+  // worker, so that the window goes on painting and answering meanwhile.
+  const std::string local = LocalPath(FileName);
+  ReadWholeFile(local, 0);
+  Cancel();
+  FLoad = std::make_shared<TRichEditLoad>();
+  FLoad->Pane = &FRichEdit;
+  QTextEdit* editor = Editor(FRichEdit);
+  // The width the text has once a scroll bar shows, as a long description's will.
+  int width = editor->viewport()->width();
+  if (editor->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !editor->verticalScrollBar()->isVisible())
+    width -= editor->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, editor);
+  // Qt converts and scales large pictures on its global thread pool: made here, the pool
+  // belongs to the GUI thread rather than to the first worker that scales one.
+  QThreadPool::globalInstance();
+  TThread::NewFreeOnTerminate<TDescriptionLoader>(FLoad, local, width);
+}
+
+void TRichEditStrings::Accept(std::unique_ptr<QTextDocument> Document) {
+  FLoad.reset();
+  QTextEdit* editor = Editor(FRichEdit);
+  // The font is set here, on the GUI thread: the worker uses none.
+  Document->setDefaultFont(editor->document()->defaultFont());
+  Document->setParent(editor);  // the editor deletes the document it had, its own child
+  editor->setDocument(Document.release());
   editor->moveCursor(QTextCursor::Start);
-  FEmpty = document->isEmpty();
+  FEmpty = editor->document()->isEmpty();
 }
 
 void TRichEditStrings::Add(const std::string& S) {
@@ -207,6 +290,7 @@ void TRichEditStrings::Add(const std::string& S) {
 }
 
 void TRichEditStrings::Clear() {
+  Cancel();
   Editor(FRichEdit)->clear();
   FEmpty = true;
 }

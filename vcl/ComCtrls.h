@@ -31,6 +31,8 @@ void ShowHintInStatusBars(const std::string& Hint);
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TRichEdit;
+struct TRichEditLoad;
+class QTextDocument;
 
 // The lines of a description pane.
 class TRichEditStrings {
@@ -38,8 +40,13 @@ class TRichEditStrings {
   explicit TRichEditStrings(TRichEdit& ARichEdit) : FRichEdit(ARichEdit) {}
   // Replaces the content with the file, read as rich text (RTF) when it is, else as plain
   // text (UTF-8 when valid, else Windows-1252); of a huge file, its beginning. Raises
-  // EFOpenError when it cannot be read, leaving the content as it was.
+  // EFOpenError at once when it cannot be opened, leaving the content as it was. Does not
+  // block: a worker reads the file and makes its document, and the content is replaced when
+  // it is ready (Loading() until then); Clear, Add or another load before then drop it.
   void LoadFromFile(const std::string& FileName);
+  bool Loading() const { return FLoad != nullptr; }
+  // Takes the document that a load made. GUI thread; for the loader.
+  void Accept(std::unique_ptr<QTextDocument> Document);
   // Appends one line.
   void Add(const std::string& S);
   void Clear();
@@ -48,13 +55,18 @@ class TRichEditStrings {
   std::string Strings(int Index) const;
 
  private:
+  friend class TRichEdit;
+  void Cancel();  // lets go of a load under way
+
   TRichEdit& FRichEdit;
   bool FEmpty = true;  // no line yet: the first Add fills the document's one empty block
+  std::shared_ptr<TRichEditLoad> FLoad;  // the load under way, if any
 };
 
 class TRichEdit : public TWinControl {
  public:
   explicit TRichEdit(TComponent* AOwner);
+  ~TRichEdit() override;
 
   TRichEditStrings& Lines() { return FLines; }
   void Clear() { FLines.Clear(); }

@@ -1,13 +1,18 @@
 #include "vcl/RichTextDocument.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
+#include <climits>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,14 +46,26 @@ class TBreaks {
   int FUnbroken = 0;
 };
 
-// Twips (1/1440 inch) in the document's pixels, 96 to the inch.
-qreal Pixels(int Twips) { return Twips / 15.0; }
-
 QColor ToColor(const TRtfColor& Color) { return QColor(Color.Red, Color.Green, Color.Blue); }
 
-// Tab stops count from the page's left edge in rich text, and from the start of the line in
-// Qt: here, from the start of a paragraph's first line.
-QTextBlockFormat BlockFormat(const TRtfParaFormat& Para) {
+// Lengths of the page in the pane: in proportion, the page's text width being the pane's, and
+// never larger than on paper (96 pixels to the inch).
+class TScale {
+ public:
+  TScale(int PaneWidth, int PageTextWidth)
+      : FPane(std::max(PaneWidth, 40)),
+        FFactor(std::min(1.0 / 15, static_cast<double>(FPane) / std::max(PageTextWidth, 1440))) {}
+  qreal Pixels(int Twips) const { return Twips * FFactor; }
+  int PaneWidth() const { return FPane; }
+
+ private:
+  int FPane;
+  double FFactor;
+};
+
+// Indents take at most a third of the pane, so that a word of the text still fits beside
+// them; the first line never starts left of the pane's edge.
+QTextBlockFormat BlockFormat(const TRtfParaFormat& Para, const TScale& Scale) {
   QTextBlockFormat block;
   switch (Para.Alignment) {
     case TRtfAlignment::Left: block.setAlignment(Qt::AlignLeft); break;
@@ -56,66 +73,335 @@ QTextBlockFormat BlockFormat(const TRtfParaFormat& Para) {
     case TRtfAlignment::Right: block.setAlignment(Qt::AlignRight); break;
     case TRtfAlignment::Justify: block.setAlignment(Qt::AlignJustify); break;
   }
-  block.setLeftMargin(Pixels(std::max(Para.LeftIndent, 0)));
-  block.setRightMargin(Pixels(std::max(Para.RightIndent, 0)));
-  block.setTextIndent(Pixels(Para.FirstIndent));
-  block.setTopMargin(Pixels(std::max(Para.SpaceBefore, 0)));
-  block.setBottomMargin(Pixels(std::max(Para.SpaceAfter, 0)));
+  qreal left = Scale.Pixels(std::max(Para.LeftIndent, 0));
+  qreal right = Scale.Pixels(std::max(Para.RightIndent, 0));
+  qreal first = Scale.Pixels(Para.FirstIndent);
+  const qreal most = Scale.PaneWidth() / 3.0;
+  if (left + right > most) {
+    const qreal shrink = most / (left + right);
+    left *= shrink;
+    right *= shrink;
+    first *= shrink;
+  }
+  first = std::clamp(first, -left, most - left);
+  block.setLeftMargin(left);
+  block.setRightMargin(right);
+  block.setTextIndent(first);
+  block.setTopMargin(Scale.Pixels(std::clamp(Para.SpaceBefore, 0, 1440)));
+  block.setBottomMargin(Scale.Pixels(std::clamp(Para.SpaceAfter, 0, 1440)));
+  // Tab stops count from the page's left edge in rich text, and from the start of the line in
+  // Qt: here, from the start of a paragraph's first line.
   const int lineStart = std::max(Para.LeftIndent, 0) + Para.FirstIndent;
   QList<QTextOption::Tab> tabs;
   for (int stop : Para.TabStops)
-    if (stop > lineStart) tabs.append(QTextOption::Tab(Pixels(stop - lineStart), QTextOption::LeftTab));
+    if (stop > lineStart) tabs.append(QTextOption::Tab(Scale.Pixels(stop - lineStart), QTextOption::LeftTab));
   // A hanging indent stops the first tab at the indent, as word processors do: the text of a
   // list item then lines up after its bullet or number.
-  if (Para.FirstIndent < 0) tabs.append(QTextOption::Tab(Pixels(-Para.FirstIndent), QTextOption::LeftTab));
+  if (first < 0) tabs.append(QTextOption::Tab(-first, QTextOption::LeftTab));
   std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
   if (!tabs.isEmpty()) block.setTabPositions(tabs);
   return block;
 }
 
-QTextCharFormat CharFormat(const TRtfCharFormat& Format) {
+// Sizes up to MaxHalfPoints: a letter larger than a quarter of the pane leaves no word whole,
+// and Qt takes minutes to lay out a page of text in letters of 1638 points.
+QTextCharFormat CharFormat(const TRtfCharFormat& Format, int MaxHalfPoints) {
   QTextCharFormat format;
   if (!Format.FontName.empty()) format.setFontFamilies({QString::fromStdString(Format.FontName)});
-  format.setFontPointSize(std::clamp(Format.HalfPoints, 2, 3276) / 2.0);
+  const int halfPoints = std::clamp(Format.HalfPoints, 2, std::max(MaxHalfPoints, 24));
+  format.setFontPointSize(halfPoints / 2.0);
   format.setFontWeight(Format.Bold ? QFont::Bold : QFont::Normal);
   format.setFontItalic(Format.Italic);
   format.setFontUnderline(Format.Underline);
   format.setFontStrikeOut(Format.StrikeOut);
   if (Format.Color) format.setForeground(ToColor(*Format.Color));
   if (Format.Highlight) format.setBackground(ToColor(*Format.Highlight));
+  switch (Format.Vertical) {
+    case TRtfVertical::Baseline: break;
+    case TRtfVertical::Super: format.setVerticalAlignment(QTextCharFormat::AlignSuperScript); break;
+    case TRtfVertical::Sub: format.setVerticalAlignment(QTextCharFormat::AlignSubScript); break;
+  }
+  // Raised or lowered by a part of the font's height.
+  if (Format.Raise != 0 && Format.Vertical == TRtfVertical::Baseline)
+    format.setBaselineOffset(std::clamp(100.0 * Format.Raise / halfPoints, -100.0, 100.0));
+  switch (Format.Capitals) {
+    case TRtfCapitals::None: break;
+    case TRtfCapitals::All: format.setFontCapitalization(QFont::AllUppercase); break;
+    case TRtfCapitals::Small: format.setFontCapitalization(QFont::SmallCaps); break;
+  }
   return format;
 }
 
-// The Qt formats of the runs met so far: a document uses a few formats over and over, and
-// making a Qt format anew for every run costs more than the text.
-class TFormats {
+class TBuilder {
  public:
-  const QTextCharFormat& Of(const TRtfCharFormat& Format) {
-    for (const auto& [rtf, qt] : FKnown)
-      if (rtf == Format) return qt;
-    if (FKnown.size() == kKept) FKnown.erase(FKnown.begin());
-    return FKnown.emplace_back(Format, CharFormat(Format)).second;
+  TBuilder(const TRtfDocument& Rtf, QTextDocument& Document, int PaneWidth,
+           const std::atomic<bool>& Cancel)
+      : FRtf(Rtf), FDocument(Document), FScale(PaneWidth, Rtf.PageTextWidth), FCancel(Cancel),
+        FCursor(&Document) {
+    FFormats.resize(Rtf.CharFormats.size());
+  }
+
+  bool Build() {
+    FCursor.beginEditBlock();
+    const auto& body = FRtf.Paragraphs;
+    for (std::size_t i = 0; i < body.size();) {
+      if (FCancel.load(std::memory_order_relaxed)) return false;
+      if (body[i].Table >= 0) {
+        std::size_t end = i;
+        while (end < body.size() && body[end].Table == body[i].Table) ++end;
+        if (!Table(body, i, end)) return false;
+        i = end;
+      } else {
+        Paragraph(body[i]);
+        ++i;
+      }
+    }
+    if (!FRtf.Notes.empty()) {
+      // A rule, then the notes, as at the foot of a page.
+      QTextBlockFormat rule;
+      rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 40));
+      NextBlock(rule, QTextCharFormat());
+      for (const TRtfParagraph& note : FRtf.Notes) {
+        if (FCancel.load(std::memory_order_relaxed)) return false;
+        Paragraph(note);
+      }
+    }
+    FCursor.endEditBlock();
+    return true;
   }
 
  private:
-  static constexpr std::size_t kKept = 32;
-  std::vector<std::pair<TRtfCharFormat, QTextCharFormat>> FKnown;
-};
+  const QTextCharFormat& Format(std::uint32_t Index) {
+    // A quarter of the pane in pixels, as half points (96 pixels and 72 points to the inch).
+    if (!FFormats[Index]) FFormats[Index] = CharFormat(FRtf.CharFormats[Index], FScale.PaneWidth() * 3 / 8);
+    return *FFormats[Index];
+  }
 
-void InsertPicture(QTextCursor& Cursor, const TRtfPicture& Picture, int Number) {
-  QImage image;
-  const char* kind = Picture.Kind == TRtfPicture::TKind::Png ? "PNG" : "JPEG";
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(Picture.Data.data()),
-                          static_cast<int>(std::min<std::size_t>(Picture.Data.size(), INT_MAX)), kind))
-    return;  // a damaged picture shows as nothing
-  const QUrl name(QStringLiteral("rtf-picture:%1").arg(Number));
-  Cursor.document()->addResource(QTextDocument::ImageResource, name, image);
-  QTextImageFormat format;
-  format.setName(name.toString());
-  format.setWidth(Picture.WidthTwips > 0 ? Pixels(Picture.WidthTwips) : image.width());
-  format.setHeight(Picture.HeightTwips > 0 ? Pixels(Picture.HeightTwips) : image.height());
-  Cursor.insertImage(format);
-}
+  // Starts a block: the one the cursor stands in while it is still unused, else a new one.
+  void NextBlock(const QTextBlockFormat& Block, const QTextCharFormat& Mark) {
+    if (FFreshBlock) {
+      FCursor.setBlockFormat(Block);
+      FCursor.setBlockCharFormat(Mark);
+      FFreshBlock = false;
+    } else {
+      FCursor.insertBlock(Block, Mark);
+    }
+  }
+
+  void Paragraph(const TRtfParagraph& Paragraph) {
+    const QTextBlockFormat block = BlockFormat(FRtf.FormatOf(Paragraph), FScale);
+    NextBlock(block, Paragraph.Runs.empty() ? QTextCharFormat() : Format(Paragraph.Runs.front().Format));
+    FBreaks.NewParagraph();
+    int length = 0;  // of the block being filled
+    for (const TRtfRun& run : Paragraph.Runs) {
+      if (run.Picture) {
+        Picture(*run.Picture);
+        continue;
+      }
+      const QTextCharFormat& format = Format(run.Format);
+      QString text = FBreaks.Breakable(
+          QString::fromUtf8(run.Text.data(), static_cast<qsizetype>(run.Text.size())));
+      while (!text.isEmpty()) {
+        if (length == kMaxParagraph) {  // goes on in a new block
+          FCursor.insertBlock(block, format);
+          length = 0;
+        }
+        const qsizetype piece = std::min<qsizetype>(text.size(), kMaxParagraph - length);
+        FCursor.insertText(text.left(piece), format);
+        text.remove(0, piece);
+        length += static_cast<int>(piece);
+      }
+    }
+  }
+
+  // The paragraphs [Begin, End) of one table; false when cancelled meanwhile.
+  bool Table(const std::vector<TRtfParagraph>& Body, std::size_t Begin, std::size_t End) {
+    const TRtfTable& table = FRtf.Tables[static_cast<std::size_t>(Body[Begin].Table)];
+    int rows = static_cast<int>(table.Rows.size());
+    int columns = 1;
+    for (const TRtfRowFormat& row : table.Rows) columns = std::max(columns, static_cast<int>(row.Cells.size()));
+    for (std::size_t i = Begin; i < End; ++i) {
+      rows = std::max(rows, Body[i].Row + 1);
+      columns = std::max(columns, Body[i].Cell + 1);
+    }
+    const auto rowFormat = [&](int Row) -> const TRtfRowFormat* {
+      return Row < static_cast<int>(table.Rows.size()) ? &table.Rows[static_cast<std::size_t>(Row)] : nullptr;
+    };
+
+    // The columns' widths, in proportion to the widest row's cells.
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(2);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    const TRtfRowFormat* widest = nullptr;
+    for (const TRtfRowFormat& row : table.Rows)
+      if (!widest || row.Cells.size() > widest->Cells.size()) widest = &row;
+    if (widest && static_cast<int>(widest->Cells.size()) == columns) {
+      QList<QTextLength> widths;
+      int left = widest->Left, total = 0;
+      std::vector<int> w;
+      for (const TRtfCellFormat& cell : widest->Cells) {
+        w.push_back(std::max(cell.RightEdge - left, 1));
+        left = std::max(cell.RightEdge, left);
+        total += w.back();
+      }
+      for (int width : w) widths.append(QTextLength(QTextLength::PercentageLength, 100.0 * width / std::max(total, 1)));
+      format.setColumnWidthConstraints(widths);
+    }
+    NextBlock(QTextBlockFormat(), QTextCharFormat());
+    QTextTable* qtable = FCursor.insertTable(rows, columns, format);
+
+    // Each cell's border, alignment and paragraphs.
+    std::vector<bool> used(static_cast<std::size_t>(rows * columns));
+    for (std::size_t i = Begin; i < End; ++i) {
+      const TRtfParagraph& paragraph = Body[i];
+      QTextTableCell cell = qtable->cellAt(paragraph.Row, paragraph.Cell);
+      auto&& first = used[static_cast<std::size_t>(paragraph.Row * columns + paragraph.Cell)];
+      FCursor = first ? cell.lastCursorPosition() : cell.firstCursorPosition();
+      FFreshBlock = !first;
+      first = true;
+      Paragraph(paragraph);
+      if (FCancel.load(std::memory_order_relaxed)) return false;
+    }
+    for (int r = 0; r < rows; ++r) {
+      if (FCancel.load(std::memory_order_relaxed)) return false;
+      const TRtfRowFormat* row = rowFormat(r);
+      const int defined = row ? static_cast<int>(row->Cells.size()) : 0;
+      for (int c = 0; c < std::min(defined, columns); ++c) {
+        const TRtfCellFormat& cell = row->Cells[static_cast<std::size_t>(c)];
+        QTextTableCellFormat cellFormat;
+        const qreal widths[4] = {cell.Borders[0] ? 1.0 : 0.0, cell.Borders[1] ? 1.0 : 0.0,
+                                 cell.Borders[2] ? 1.0 : 0.0, cell.Borders[3] ? 1.0 : 0.0};
+        cellFormat.setTopBorder(widths[0]);
+        cellFormat.setLeftBorder(widths[1]);
+        cellFormat.setBottomBorder(widths[2]);
+        cellFormat.setRightBorder(widths[3]);
+        cellFormat.setBorderBrush(QBrush(Qt::black));
+        cellFormat.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        cellFormat.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        cellFormat.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        cellFormat.setRightBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        cellFormat.setPadding(2);
+        switch (cell.Align) {
+          case TRtfCellAlign::Top: cellFormat.setVerticalAlignment(QTextCharFormat::AlignTop); break;
+          case TRtfCellAlign::Center: cellFormat.setVerticalAlignment(QTextCharFormat::AlignMiddle); break;
+          case TRtfCellAlign::Bottom: cellFormat.setVerticalAlignment(QTextCharFormat::AlignBottom); break;
+        }
+        qtable->cellAt(r, c).setFormat(cellFormat);
+      }
+      // A row of fewer cells than the table has columns: its last cell spans the rest.
+      if (defined > 0 && defined < columns) qtable->mergeCells(r, defined - 1, 1, columns - defined + 1);
+    }
+    // Merged cells, across and down, where the document says so.
+    for (int r = 0; r < rows; ++r) {
+      if (FCancel.load(std::memory_order_relaxed)) return false;
+      const TRtfRowFormat* row = rowFormat(r);
+      if (!row) continue;
+      for (int c = 0; c < static_cast<int>(row->Cells.size()) && c < columns; ++c) {
+        const TRtfCellFormat& cell = row->Cells[static_cast<std::size_t>(c)];
+        if (cell.MergeFirst) {
+          int span = 1;
+          while (c + span < static_cast<int>(row->Cells.size()) && row->Cells[static_cast<std::size_t>(c + span)].Merged) ++span;
+          if (span > 1) qtable->mergeCells(r, c, 1, std::min(span, columns - c));
+        }
+        if (cell.VMergeFirst) {
+          int span = 1;
+          for (const TRtfRowFormat* below = rowFormat(r + span);
+               below && c < static_cast<int>(below->Cells.size()) && below->Cells[static_cast<std::size_t>(c)].VMerged;
+               below = rowFormat(r + span))
+            ++span;
+          if (span > 1) qtable->mergeCells(r, c, std::min(span, rows - r), 1);
+        }
+      }
+    }
+    FCursor = qtable->lastCursorPosition();
+    FCursor.movePosition(QTextCursor::NextBlock);
+    FFreshBlock = true;  // the empty block that Qt keeps after a table
+    return true;
+  }
+
+  // The size a picture shows at: its own, no wider than the pane.
+  QSizeF ShownSize(const TRtfPicture& Picture, QSize Own) const {
+    qreal w = Picture.WidthTwips > 0 ? Picture.WidthTwips / 15.0 : Own.width();
+    qreal h = Picture.HeightTwips > 0 ? Picture.HeightTwips / 15.0 : Own.height();
+    if (w <= 0 || h <= 0) w = h = 32;  // no size given: a small square
+    const qreal most = FScale.PaneWidth() - 8;
+    if (w > most) {
+      h *= most / w;
+      w = most;
+    }
+    return QSizeF(w, std::max<qreal>(h, 1));
+  }
+
+  void Picture(const TRtfPicture& Picture) {
+    QImage image;
+    QSize own;
+    if (Picture.Kind != TRtfPicture::TKind::Other) {
+      QByteArray data = QByteArray::fromRawData(Picture.Data.data(), static_cast<qsizetype>(std::min<std::size_t>(Picture.Data.size(), INT_MAX)));
+      QBuffer buffer(&data);
+      QImageReader reader(&buffer, Picture.Kind == TRtfPicture::TKind::Png ? "PNG" : "JPEG");
+      own = reader.size();
+      const std::size_t pixels = own.isValid() ? static_cast<std::size_t>(own.width()) * static_cast<std::size_t>(own.height()) : 0;
+      if (pixels > 0 && pixels <= PANE_MAX_PICTURE_PIXELS - FPixels) {
+        FPixels += pixels;
+        image = reader.read();
+      }
+    }
+    const QSizeF shown = ShownSize(Picture, own);
+    QString name;
+    if (!image.isNull()) {
+      // Kept at twice the size it shows at, not larger: a photograph of 5600 pixels shown in
+      // a narrow pane would hold its full size in memory for nothing.
+      if (image.width() > 2 * shown.width() + 1)
+        image = image.scaled((2 * shown).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      name = QStringLiteral("rtf-picture:%1").arg(++FPictures);
+      FDocument.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    } else {
+      name = Placeholder(shown.toSize());
+    }
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(shown.width());
+    format.setHeight(shown.height());
+    FCursor.insertImage(format);
+  }
+
+  // A frame of Size where a picture cannot show: one per size, shared.
+  QString Placeholder(QSize Size) {
+    Size = Size.expandedTo(QSize(2, 2)).boundedTo(QSize(4096, 4096));
+    const auto key = std::pair(Size.width(), Size.height());
+    if (const auto found = FPlaceholders.find(key); found != FPlaceholders.end()) return found->second;
+    // Set pixel by pixel: a painter would bring fonts and the paint engine onto the worker.
+    QImage frame(Size, QImage::Format_ARGB32);
+    frame.fill(Qt::transparent);
+    const QRgb grey = qRgb(128, 128, 128);
+    for (int x = 0; x < Size.width(); ++x) {
+      frame.setPixel(x, 0, grey);
+      frame.setPixel(x, Size.height() - 1, grey);
+    }
+    for (int y = 0; y < Size.height(); ++y) {
+      frame.setPixel(0, y, grey);
+      frame.setPixel(Size.width() - 1, y, grey);
+    }
+    const QString name = QStringLiteral("rtf-placeholder:%1x%2").arg(Size.width()).arg(Size.height());
+    FDocument.addResource(QTextDocument::ImageResource, QUrl(name), frame);
+    return FPlaceholders[key] = name;
+  }
+
+  const TRtfDocument& FRtf;
+  QTextDocument& FDocument;
+  TScale FScale;
+  const std::atomic<bool>& FCancel;
+  QTextCursor FCursor;
+  bool FFreshBlock = true;  // the document's first block waits for its text
+  TBreaks FBreaks;
+  std::vector<std::optional<QTextCharFormat>> FFormats;  // made once per format
+  std::size_t FPixels = 0;
+  int FPictures = 0;
+  std::map<std::pair<int, int>, QString> FPlaceholders;
+};
 
 }  // namespace
 
@@ -124,8 +410,12 @@ QString DisplayablePlainText(const QString& Text) {
   QString out;
   out.reserve(Text.size() + Text.size() / kMaxUnbroken);
   int line = 0;
+  std::size_t lines = 1;
   for (QChar c : Text) {
-    if (c == QLatin1Char('\n')) line = -1;
+    if (c == QLatin1Char('\n')) {
+      if (++lines > RTF_MAX_PARAGRAPHS) break;
+      line = -1;
+    }
     if (++line > kMaxParagraph) {
       out += QLatin1Char('\n');
       line = 1;
@@ -135,50 +425,11 @@ QString DisplayablePlainText(const QString& Text) {
   return breaks.Breakable(out);
 }
 
-void FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf) {
-  Document.clear();
+bool FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf, int PaneWidth,
+                      const std::atomic<bool>& Cancel) {
+  Document.setUndoRedoEnabled(false);  // the pane's own text needs no undo
   QTextOption option = Document.defaultTextOption();
-  option.setTabStopDistance(Pixels(Rtf.DefaultTab));
+  option.setTabStopDistance(std::max<qreal>(TScale(PaneWidth, Rtf.PageTextWidth).Pixels(Rtf.DefaultTab), 4));
   Document.setDefaultTextOption(option);
-
-  QTextCursor cursor(&Document);
-  cursor.beginEditBlock();
-  int pictures = 0;
-  bool first = true;
-  TBreaks breaks;
-  TFormats formats;
-  for (const TRtfParagraph& paragraph : Rtf.Paragraphs) {
-    const QTextBlockFormat block = BlockFormat(paragraph.Format);
-    const QTextCharFormat mark =
-        paragraph.Runs.empty() ? QTextCharFormat() : formats.Of(paragraph.Runs.front().Format);
-    if (first) {
-      cursor.setBlockFormat(block);
-      cursor.setBlockCharFormat(mark);
-      first = false;
-    } else {
-      cursor.insertBlock(block, mark);
-    }
-    breaks.NewParagraph();
-    int length = 0;  // of the block being filled
-    for (const TRtfRun& run : paragraph.Runs) {
-      if (run.Picture) {
-        InsertPicture(cursor, *run.Picture, ++pictures);
-        continue;
-      }
-      const QTextCharFormat& format = formats.Of(run.Format);
-      QString text = breaks.Breakable(
-          QString::fromUtf8(run.Text.data(), static_cast<qsizetype>(run.Text.size())));
-      while (!text.isEmpty()) {
-        if (length == kMaxParagraph) {  // goes on in a new block
-          cursor.insertBlock(block, format);
-          length = 0;
-        }
-        const qsizetype piece = std::min<qsizetype>(text.size(), kMaxParagraph - length);
-        cursor.insertText(text.left(piece), format);
-        text.remove(0, piece);
-        length += static_cast<int>(piece);
-      }
-    }
-  }
-  cursor.endEditBlock();
+  return TBuilder(Rtf, Document, PaneWidth, Cancel).Build();
 }

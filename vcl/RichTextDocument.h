@@ -1,20 +1,33 @@
 #pragma once
-// Puts a rich text document, as the RTF reader gives it, into a Qt text document. Used inside
-// vcl/ only (TRichEdit).
+// Puts a rich text document, as the RTF reader gives it, or plain text into a Qt text
+// document for the description pane. Used inside vcl/ only (TRichEdit). The document is
+// made without a layout, so that a worker can make it; the pane lays it out.
 
 #include <QTextDocument>
 
+#include <atomic>
+#include <cstddef>
+
 #include "vcl/RtfReader.h"
 
-// Replaces the content of Document with Rtf: paragraphs with their alignment, indents,
-// spacing and tab stops; runs with their font, size, style and colours; PNG and JPEG pictures.
-// Text without a font of its own keeps the document's default font. Shaped for a quick layout
-// (see DisplayablePlainText).
-void FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf);
+// What a description may cost the pane: decoded picture pixels in all (pictures past the
+// budget show as framed placeholders of their size).
+constexpr std::size_t PANE_MAX_PICTURE_PIXELS = 16u << 20;
+
+// Fills Document, new and empty, with Rtf for a pane PaneWidth pixels wide: paragraphs with
+// their alignment, spacing, tab stops and indents (in proportion: the page's width becomes the
+// pane's); runs with their font, size, style, colours, raised and lowered text and capitals;
+// tables with their cells' widths, borders, alignment and merges; PNG and JPEG pictures, other
+// pictures as framed placeholders; the notes after the text. Text that names no font takes the
+// document's default font, which the pane sets. False when Cancel turns true meanwhile (the
+// document then holds a part). Any thread: it uses no font, lays nothing out and starts no
+// timer, so that a thread without an event loop can make the document.
+bool FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf, int PaneWidth,
+                      const std::atomic<bool>& Cancel);
 
 // Plain text shaped for a quick layout. Qt lays a paragraph out whole, and a run of characters
 // without a break opportunity in a time that grows with the square of its length, so that a
 // hostile file could hold the window for minutes: a zero-width space follows every 200
-// characters without a break, and a line of more than 32768 characters goes on in a new one.
-// Real text meets neither bound.
+// characters without a break, a line of more than 32768 characters goes on in a new one, and
+// lines past RTF_MAX_PARAGRAPHS are dropped. Real text meets none of these bounds.
 QString DisplayablePlainText(const QString& Text);

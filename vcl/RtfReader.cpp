@@ -17,51 +17,72 @@ std::string TRtfParagraph::Text() const {
 namespace {
 
 enum class TDestination {
-  Text,        // the document's text
-  Skip,        // nothing of it is read
-  FontTable,   // font numbers, character sets and names
-  ColorTable,  // colours, each ended by ';'
-  Picture,     // a picture's properties and data
+  Text,              // the document's text
+  Note,              // a footnote's or endnote's text
+  Skip,              // nothing of it is read
+  FontTable,         // font numbers, character sets and names
+  ColorTable,        // colours, each ended by ';'
+  Picture,           // a picture's properties and data
+  FieldInstruction,  // what a field computes; only SYMBOL fields are read
 };
 
 // What a group holds, and gets back when a group inside it closes.
 struct TState {
   TDestination Destination = TDestination::Text;
   bool Ignorable = false;  // the group began with "\*": an unknown destination is skipped
+  bool Hidden = false;
+  bool HasUpr = false;     // inside \upr: its ANSI text is skipped, its \ud read
+  TDestination UprOuter = TDestination::Text;
+  bool SkipResult = false;  // the field's result is not shown: its SYMBOL character is
   bool Bold = false;
   bool Italic = false;
   bool Underline = false;
   bool StrikeOut = false;
-  bool Hidden = false;
   int HalfPoints = 24;
   int Font = -1;       // number in the font table; -1: the document's default font
   int Color = 0;       // index in the colour table; 0: automatic
   int Highlight = 0;   // index in the colour table; 0: none
-  int UnicodeSkip = 1;  // characters that stand in for each \uN
+  int UnicodeSkip = 1;  // bytes that stand in for each \uN
+  TRtfVertical Vertical = TRtfVertical::Baseline;
+  int Raise = 0;
+  TRtfCapitals Capitals = TRtfCapitals::None;
+  bool InTable = false;  // \intbl: the paragraph belongs to a table cell
   TRtfParaFormat Para;
+};
+
+// What a group past RTF_MAX_DEPTH keeps of its state: what decides whether text shows.
+struct TDeepState {
+  TDestination Destination;
+  TDestination UprOuter;
+  bool Hidden, HasUpr, SkipResult;
 };
 
 enum class TWord {
   // destinations
-  FontTable, ColorTable, Pict, ReadableDestination, SkippedDestination,
+  FontTable, ColorTable, Pict, ReadableDestination, SkippedDestination, Footnote, FieldInst,
+  FieldResult, Upr, UnicodeDestination,
   // the document
   Ansi, Mac, Pc, Pca, AnsiCodePage, DefaultFont, DefaultTab, UnicodeSkip, Unicode, Bin,
+  PaperWidth, MarginLeft, MarginRight,
   // breaks and special characters
-  Par, Line, Tab, Cell, Row, Section, Page, Character,
+  Par, Line, Tab, Cell, Row, NestCell, NestRow, Section, Page, Character, NoteMark,
   // paragraph formatting
   Pard, Left, Center, Right, Justify, LeftIndent, RightIndent, FirstIndent, SpaceBefore,
-  SpaceAfter, TabStop,
+  SpaceAfter, TabStop, InTable, TableLevel,
+  // tables
+  RowDefaults, RowLeft, CellX, CellBorder, RowBorder, BorderStyle, NoBorder, CellTop,
+  CellCenter, CellBottom, MergeFirst, Merged, VMergeFirst, VMerged,
   // character formatting
   Plain, Bold, Italic, Underline, NoUnderline, Strike, FontSize, Font, Color, Highlight,
-  Hidden,
+  Hidden, Super, Sub, NoSuperSub, Up, Down, Caps, SmallCaps,
   // inside the tables and pictures
-  Charset, Red, Green, Blue, Png, Jpeg, OtherPicture, PicWidthGoal, PicHeightGoal, PicScaleX,
-  PicScaleY,
+  Charset, Red, Green, Blue, Png, Jpeg, Metafile, Bitmap, PicWidth, PicHeight, PicWidthGoal,
+  PicHeightGoal, PicScaleX, PicScaleY,
 };
 
 struct TWordInfo {
   TWord Kind;
-  char32_t Character = 0;  // for TWord::Character
+  int Value = 0;  // the character of TWord::Character, the side of a border
 };
 
 const std::unordered_map<std::string_view, TWordInfo>& Words() {
@@ -73,16 +94,21 @@ const std::unordered_map<std::string_view, TWordInfo>& Words() {
     // Read even though it begins with "\*": the picture that Word keeps for readers that know
     // pictures (the one in \nonshppict is for those that do not).
     w["shppict"] = {TWord::ReadableDestination};
+    w["footnote"] = {TWord::Footnote};
+    w["fldinst"] = {TWord::FieldInst};
+    w["fldrslt"] = {TWord::FieldResult};
+    w["upr"] = {TWord::Upr};
+    w["ud"] = {TWord::UnicodeDestination};
     // Not text, or not the document's body text.
     for (auto name :
          {"stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-          "footerr", "footerf", "footnote", "annotation", "pn", "nonshppict", "fldinst",
-          "xe", "tc", "txe", "rxe", "revtbl", "filetbl", "listtable", "listoverridetable",
-          "objdata", "objclass", "themedata", "colorschememapping", "datastore", "latentstyles",
-          "rsidtbl", "generator", "pgdsctbl", "xmlnstbl", "mmathPr", "template", "userprops",
-          "docvar", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "ftncn", "aftncn", "bkmkstart",
+          "footerr", "footerf", "annotation", "pn", "nonshppict", "xe", "tc", "txe", "rxe",
+          "revtbl", "filetbl", "listtable", "listoverridetable", "objdata", "objclass",
+          "themedata", "colorschememapping", "datastore", "latentstyles", "rsidtbl",
+          "generator", "pgdsctbl", "xmlnstbl", "mmathPr", "template", "userprops", "docvar",
+          "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "ftncn", "aftncn", "bkmkstart",
           "bkmkend", "atnid", "atnauthor", "protusertbl", "fontemb", "fontfile", "falt",
-          "panose", "keycode", "shpinst", "shptxt"})
+          "panose", "keycode", "shpinst", "shptxt", "nesttableprops", "blipuid"})
       w[name] = {TWord::SkippedDestination};
     w["ansi"] = {TWord::Ansi};
     w["mac"] = {TWord::Mac};
@@ -94,15 +120,19 @@ const std::unordered_map<std::string_view, TWordInfo>& Words() {
     w["uc"] = {TWord::UnicodeSkip};
     w["u"] = {TWord::Unicode};
     w["bin"] = {TWord::Bin};
+    w["paperw"] = {TWord::PaperWidth};
+    w["margl"] = {TWord::MarginLeft};
+    w["margr"] = {TWord::MarginRight};
     w["par"] = {TWord::Par};
     w["line"] = {TWord::Line};
     w["tab"] = {TWord::Tab};
     w["cell"] = {TWord::Cell};
-    w["nestcell"] = {TWord::Cell};
     w["row"] = {TWord::Row};
-    w["nestrow"] = {TWord::Row};
+    w["nestcell"] = {TWord::NestCell};
+    w["nestrow"] = {TWord::NestRow};
     w["sect"] = {TWord::Section};
     w["page"] = {TWord::Page};
+    w["chftn"] = {TWord::NoteMark};
     w["emdash"] = {TWord::Character, 0x2014};
     w["endash"] = {TWord::Character, 0x2013};
     w["bullet"] = {TWord::Character, 0x2022};
@@ -128,6 +158,37 @@ const std::unordered_map<std::string_view, TWordInfo>& Words() {
     w["sa"] = {TWord::SpaceAfter};
     w["tx"] = {TWord::TabStop};
     w["tb"] = {TWord::TabStop};
+    w["intbl"] = {TWord::InTable};
+    w["itap"] = {TWord::TableLevel};
+    w["trowd"] = {TWord::RowDefaults};
+    w["trleft"] = {TWord::RowLeft};
+    w["cellx"] = {TWord::CellX};
+    w["clbrdrt"] = {TWord::CellBorder, 0};
+    w["clbrdrl"] = {TWord::CellBorder, 1};
+    w["clbrdrb"] = {TWord::CellBorder, 2};
+    w["clbrdrr"] = {TWord::CellBorder, 3};
+    w["trbrdrt"] = {TWord::RowBorder, 0};
+    w["trbrdrl"] = {TWord::RowBorder, 1};
+    w["trbrdrb"] = {TWord::RowBorder, 2};
+    w["trbrdrr"] = {TWord::RowBorder, 3};
+    w["trbrdrh"] = {TWord::RowBorder, 4};
+    w["trbrdrv"] = {TWord::RowBorder, 5};
+    for (auto name : {"brdrs", "brdrth", "brdrsh", "brdrdb", "brdrdot", "brdrdash", "brdrhair",
+                      "brdrdashsm", "brdrdashd", "brdrdashdd", "brdrinset", "brdroutset",
+                      "brdrtriple", "brdrwavy", "brdrwavydb", "brdremboss", "brdrengrave",
+                      "brdrframe", "brdrtnthsg", "brdrthtnsg", "brdrtnthtnsg", "brdrtnthmg",
+                      "brdrthtnmg", "brdrtnthtnmg", "brdrtnthlg", "brdrthtnlg", "brdrtnthtnlg",
+                      "brdrdashdotstr"})
+      w[name] = {TWord::BorderStyle};
+    w["brdrnone"] = {TWord::NoBorder};
+    w["brdrnil"] = {TWord::NoBorder};
+    w["clvertalt"] = {TWord::CellTop};
+    w["clvertalc"] = {TWord::CellCenter};
+    w["clvertalb"] = {TWord::CellBottom};
+    w["clmgf"] = {TWord::MergeFirst};
+    w["clmrg"] = {TWord::Merged};
+    w["clvmgf"] = {TWord::VMergeFirst};
+    w["clvmrg"] = {TWord::VMerged};
     w["plain"] = {TWord::Plain};
     w["b"] = {TWord::Bold};
     w["i"] = {TWord::Italic};
@@ -145,14 +206,24 @@ const std::unordered_map<std::string_view, TWordInfo>& Words() {
     w["cb"] = {TWord::Highlight};
     w["chcbpat"] = {TWord::Highlight};
     w["v"] = {TWord::Hidden};
+    w["super"] = {TWord::Super};
+    w["sub"] = {TWord::Sub};
+    w["nosupersub"] = {TWord::NoSuperSub};
+    w["up"] = {TWord::Up};
+    w["dn"] = {TWord::Down};
+    w["caps"] = {TWord::Caps};
+    w["scaps"] = {TWord::SmallCaps};
     w["fcharset"] = {TWord::Charset};
     w["red"] = {TWord::Red};
     w["green"] = {TWord::Green};
     w["blue"] = {TWord::Blue};
     w["pngblip"] = {TWord::Png};
     w["jpegblip"] = {TWord::Jpeg};
-    for (auto name : {"emfblip", "wmetafile", "macpict", "pmmetafile", "dibitmap", "wbitmap"})
-      w[name] = {TWord::OtherPicture};
+    for (auto name : {"emfblip", "wmetafile", "macpict", "pmmetafile"})
+      w[name] = {TWord::Metafile};
+    for (auto name : {"dibitmap", "wbitmap"}) w[name] = {TWord::Bitmap};
+    w["picw"] = {TWord::PicWidth};
+    w["pich"] = {TWord::PicHeight};
     w["picwgoal"] = {TWord::PicWidthGoal};
     w["pichgoal"] = {TWord::PicHeightGoal};
     w["picscalex"] = {TWord::PicScaleX};
@@ -191,16 +262,74 @@ void AppendUtf8(std::string& Out, char32_t c) {
 }
 
 constexpr char32_t kLineBreak = 0x2028;
+constexpr char32_t kBullet = 0x2022;
 constexpr std::size_t kMaxTabStops = 64;
+constexpr std::size_t kMaxFontName = 31;  // characters, as Windows allows
+constexpr std::size_t kMaxTableEntries = 16384;  // fonts, colours
+constexpr std::size_t kMaxFieldInstruction = 256;
+constexpr int kMaxHalfPoints = 3276;  // 1638 points, the largest size word processors allow
 
 struct TFontEntry {
   std::string Name;
   int Charset = 1;  // DEFAULT_CHARSET: the document's code page
+  TSymbolFont Symbol = TSymbolFont::None;
+};
+
+// Formats kept once: each gets a number the first time it is met.
+template <class T>
+class TInterned {
+ public:
+  explicit TInterned(std::vector<T>& AValues) : FValues(AValues) {
+    for (std::uint32_t i = 0; i < FValues.size(); ++i) FIndex.emplace(Key(FValues[i]), i);
+  }
+  std::uint32_t Of(const T& Value) {
+    if (FLast < FValues.size() && FValues[FLast] == Value) return FLast;
+    const auto [it, added] = FIndex.try_emplace(Key(Value), static_cast<std::uint32_t>(FValues.size()));
+    if (added) FValues.push_back(Value);
+    return FLast = it->second;
+  }
+
+ private:
+  static std::string Key(const TRtfCharFormat& f) {
+    std::string k(reinterpret_cast<const char*>(&f.HalfPoints), sizeof f.HalfPoints);
+    k += static_cast<char>(f.Bold | f.Italic << 1 | f.Underline << 2 | f.StrikeOut << 3);
+    k += static_cast<char>(f.Vertical);
+    k += static_cast<char>(f.Capitals);
+    k.append(reinterpret_cast<const char*>(&f.Raise), sizeof f.Raise);
+    for (const auto& c : {f.Color, f.Highlight}) {
+      k += c ? '1' : '0';
+      if (c) k += {static_cast<char>(c->Red), static_cast<char>(c->Green), static_cast<char>(c->Blue)};
+    }
+    return k + f.FontName;
+  }
+  static std::string Key(const TRtfParaFormat& f) {
+    std::vector<int> v = {static_cast<int>(f.Alignment), f.LeftIndent, f.RightIndent,
+                          f.FirstIndent, f.SpaceBefore, f.SpaceAfter};
+    v.insert(v.end(), f.TabStops.begin(), f.TabStops.end());
+    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(int));
+  }
+
+  std::vector<T>& FValues;
+  std::unordered_map<std::string, std::uint32_t> FIndex;
+  std::uint32_t FLast = 0;
+};
+
+// Where paragraphs go: the body or the notes, each with the table it is in.
+struct TOutput {
+  std::vector<TRtfParagraph>* Paragraphs = nullptr;
+  std::vector<TRtfRun> Runs;  // of the paragraph being read
+  int Table = -1;
+  int Row = 0;
+  int Cell = 0;
+  bool AfterBreak = false;  // a page or section break ended the last paragraph
 };
 
 class TReader {
  public:
-  TReader(std::string_view In, std::size_t MaxText) : FIn(In), FMaxText(MaxText) {}
+  TReader(std::string_view In, std::size_t MaxText) : FIn(In), FMaxText(MaxText) {
+    FBody.Paragraphs = &FDocument.Paragraphs;
+    FNote.Paragraphs = &FDocument.Notes;
+  }
 
   TRtfDocument Read() {
     while (FPos < FIn.size() && !FEnded) {
@@ -232,7 +361,9 @@ class TReader {
       }
     }
     // A document cut short ends where its bytes do.
-    EndParagraph(false);
+    FlushSurrogate();
+    if (FState.Destination == TDestination::Note) EndParagraph(FNote, false);
+    EndParagraph(FBody, false);
     return std::move(FDocument);
   }
 
@@ -241,33 +372,55 @@ class TReader {
 
   void OpenGroup() {
     FSkip = 0;
+    FLead = -1;
     if (FStack.size() >= static_cast<std::size_t>(RTF_MAX_DEPTH)) {
-      ++FOverflow;
-      return;
+      FDeep.push_back({FState.Destination, FState.UprOuter, FState.Hidden, FState.HasUpr,
+                       FState.SkipResult});
+    } else {
+      FStack.push_back(FState);
     }
-    FStack.push_back(FState);
     FState.Ignorable = false;
     FFormatDirty = true;
   }
 
   void CloseGroup() {
     FSkip = 0;
-    if (FOverflow > 0) {
-      --FOverflow;
-      return;
-    }
-    if (FStack.empty()) {
+    FLead = -1;
+    const TDestination closing = FState.Destination;
+    if (!FDeep.empty()) {
+      const TDeepState deep = FDeep.back();
+      FDeep.pop_back();
+      FState.Destination = deep.Destination;
+      FState.UprOuter = deep.UprOuter;
+      FState.Hidden = deep.Hidden;
+      FState.HasUpr = deep.HasUpr;
+      FState.SkipResult = deep.SkipResult;
+    } else if (FStack.empty()) {
       FEnded = true;
       return;
+    } else {
+      FState = std::move(FStack.back());
+      FStack.pop_back();
     }
-    const TDestination closing = FState.Destination;
-    FState = std::move(FStack.back());
-    FStack.pop_back();
     FFormatDirty = true;
-    if (closing == TDestination::FontTable) CommitFont();
-    if (closing == TDestination::Picture && FState.Destination != TDestination::Picture)
-      EndPicture();
+    // A font table entry may end with its group instead of ';'.
+    if (closing != FState.Destination || closing == TDestination::FontTable) EndDestination(closing);
     if (FStack.empty()) FEnded = true;  // the document's own group has closed
+  }
+
+  void EndDestination(TDestination Closing) {
+    switch (Closing) {
+      case TDestination::FontTable: return CommitFont();
+      case TDestination::Picture: return EndPicture();
+      case TDestination::Note:
+        EndParagraph(FNote, false);
+        FNote.Table = -1;
+        return;
+      case TDestination::FieldInstruction: return EndFieldInstruction();
+      case TDestination::Text:
+      case TDestination::Skip:
+      case TDestination::ColorTable: return;
+    }
   }
 
   // ---- Control words and symbols ----
@@ -314,6 +467,7 @@ class TReader {
     FSkip = 0;
     switch (c) {
       case '*': FState.Ignorable = true; return;
+      // A double-byte character's second byte may be one of these.
       case '\\': case '{': case '}': Bytes(std::string_view(&c, 1)); return;
       case '~': Char(0x00A0); return;
       case '_': Char(0x2011); return;
@@ -325,6 +479,7 @@ class TReader {
 
   void Word(std::string_view Name, bool HasParam, int Param) {
     FSkip = 0;
+    FLead = -1;  // a lead byte that a control word follows has lost its character
     const auto found = Words().find(Name);
     if (found == Words().end()) {
       if (FState.Ignorable) Skip();  // an unknown "\*" destination
@@ -332,7 +487,9 @@ class TReader {
       return;
     }
     const TWordInfo info = found->second;
-    if (FState.Ignorable && info.Kind != TWord::ReadableDestination) {
+    if (FState.Ignorable && info.Kind != TWord::ReadableDestination &&
+        info.Kind != TWord::UnicodeDestination && info.Kind != TWord::FieldInst &&
+        info.Kind != TWord::Footnote) {
       FState.Ignorable = false;
       Skip();
       return;
@@ -350,13 +507,44 @@ class TReader {
         break;
       case TWord::ReadableDestination: break;
       case TWord::SkippedDestination: Skip(); break;
+      case TWord::Footnote:
+        // A note inside a note is read as part of it.
+        if (s.Destination != TDestination::Text) break;
+        FlushSurrogate();
+        ++FNotes;
+        s.Destination = TDestination::Note;
+        FNote.Runs.clear();
+        FNote.Table = -1;
+        break;
+      case TWord::FieldInst:
+        if (!InText()) break;
+        s.Destination = TDestination::FieldInstruction;
+        FFieldInstruction.clear();
+        break;
+      case TWord::FieldResult:
+        if (s.SkipResult) Skip();
+        break;
+      case TWord::Upr:
+        s.UprOuter = s.Destination;
+        s.HasUpr = true;
+        Skip();  // its first group is the text for readers without Unicode
+        break;
+      case TWord::UnicodeDestination:
+        if (s.HasUpr) s.Destination = s.UprOuter;
+        break;
       case TWord::Ansi: FCodePage = 1252; break;
       case TWord::Mac: FCodePage = 10000; break;
       case TWord::Pc: FCodePage = 437; break;
       case TWord::Pca: FCodePage = 850; break;
-      case TWord::AnsiCodePage: if (HasParam) FCodePage = Param; break;
+      case TWord::AnsiCodePage:
+        if (HasParam) FCodePage = Param;
+        FFormatDirty = true;
+        break;
       case TWord::DefaultFont: if (HasParam) FDefaultFont = Param; break;
       case TWord::DefaultTab: if (HasParam && Param > 0) FDocument.DefaultTab = Param; break;
+      case TWord::PaperWidth: FPaper[0] = Param; PageWidth(); break;
+      case TWord::MarginLeft: FPaper[1] = Param; PageWidth(); break;
+      case TWord::MarginRight: FPaper[2] = Param; PageWidth(); break;
       case TWord::UnicodeSkip: if (HasParam && Param >= 0) s.UnicodeSkip = Param; break;
       case TWord::Unicode:
         if (!HasParam) break;
@@ -364,31 +552,40 @@ class TReader {
         FSkip = s.UnicodeSkip;
         break;
       case TWord::Bin: Binary(HasParam ? Param : 0); break;
-      case TWord::Par:
+      case TWord::Par: {
+        if (!InText()) break;
+        TOutput& out = Out();
         // A \par right after a page or section break ends no further, empty paragraph.
-        if (InText() && !(FRuns.empty() && FAfterBreak)) EndParagraph(true);
-        FAfterBreak = false;
+        if (!(out.Runs.empty() && out.AfterBreak)) EndParagraph(out, true);
+        out.AfterBreak = false;
         break;
+      }
       case TWord::Line: Char(kLineBreak); break;
       case TWord::Tab: Char('\t'); break;
-      case TWord::Cell: Char('\t'); break;
-      case TWord::Row:
-        if (!InText()) break;
-        // The last cell's tab separates nothing.
-        if (!FRuns.empty() && !FRuns.back().Picture && FRuns.back().Text.ends_with('\t')) {
-          FRuns.back().Text.pop_back();
-          if (FRuns.back().Text.empty()) FRuns.pop_back();
-        }
-        EndParagraph(false);
+      case TWord::NestCell: Char('\t'); break;  // a table inside a cell: its cells by tabs
+      case TWord::NestRow:
+        if (InText()) EndParagraph(Out(), true, true);
         break;
+      case TWord::Cell: EndCell(); break;
+      case TWord::Row: EndRow(); break;
       case TWord::Section:
-      case TWord::Page:
-        if (!InText() || FRuns.empty()) break;
-        EndParagraph(false);
-        FAfterBreak = true;
+      case TWord::Page: {
+        if (!InText() || Out().Runs.empty()) break;
+        EndParagraph(Out(), false);
+        Out().AfterBreak = true;
         break;
-      case TWord::Character: Char(info.Character); break;
-      case TWord::Pard: para = {}; break;
+      }
+      case TWord::Character: Char(static_cast<char32_t>(info.Value)); break;
+      case TWord::NoteMark:
+        if (InText()) {
+          const int number = s.Destination == TDestination::Note ? FNotes : FNotes + 1;
+          for (char c : std::to_string(number)) Char(static_cast<char32_t>(c));
+        }
+        break;
+      case TWord::Pard:
+        para = {};
+        s.InTable = false;
+        break;
       case TWord::Left: para.Alignment = TRtfAlignment::Left; break;
       case TWord::Center: para.Alignment = TRtfAlignment::Center; break;
       case TWord::Right: para.Alignment = TRtfAlignment::Right; break;
@@ -401,6 +598,34 @@ class TReader {
       case TWord::TabStop:
         if (para.TabStops.size() < kMaxTabStops) para.TabStops.push_back(Param);
         break;
+      case TWord::InTable: s.InTable = true; break;
+      case TWord::TableLevel: s.InTable = Param > 0; break;
+      case TWord::RowDefaults:
+        FRowDef = {};
+        FCellDef = {};
+        FRowBorders = {};
+        FBorderSide = -1;
+        break;
+      case TWord::RowLeft: FRowDef.Left = Param; break;
+      case TWord::CellX:
+        FCellDef.RightEdge = Param;
+        for (int side = 0; side < 4; ++side) FCellDef.Borders[side] |= FRowBorders[side];
+        if (FRowDef.Cells.size() < static_cast<std::size_t>(RTF_MAX_ROW_CELLS))
+          FRowDef.Cells.push_back(FCellDef);
+        FCellDef = {};
+        FBorderSide = -1;
+        break;
+      case TWord::CellBorder: FBorderSide = info.Value; break;
+      case TWord::RowBorder: FBorderSide = 4 + info.Value; break;
+      case TWord::BorderStyle: Border(true); break;
+      case TWord::NoBorder: Border(false); break;
+      case TWord::CellTop: FCellDef.Align = TRtfCellAlign::Top; break;
+      case TWord::CellCenter: FCellDef.Align = TRtfCellAlign::Center; break;
+      case TWord::CellBottom: FCellDef.Align = TRtfCellAlign::Bottom; break;
+      case TWord::MergeFirst: FCellDef.MergeFirst = true; break;
+      case TWord::Merged: FCellDef.Merged = true; break;
+      case TWord::VMergeFirst: FCellDef.VMergeFirst = true; break;
+      case TWord::VMerged: FCellDef.VMerged = true; break;
       case TWord::Plain: {
         const TState plain;
         s.Bold = s.Italic = s.Underline = s.StrikeOut = s.Hidden = false;
@@ -408,6 +633,9 @@ class TReader {
         s.Font = plain.Font;
         s.Color = plain.Color;
         s.Highlight = plain.Highlight;
+        s.Vertical = plain.Vertical;
+        s.Raise = plain.Raise;
+        s.Capitals = plain.Capitals;
         FFormatDirty = true;
         break;
       }
@@ -417,7 +645,16 @@ class TReader {
       case TWord::NoUnderline: Set(s.Underline, false); break;
       case TWord::Strike: Set(s.StrikeOut, on); break;
       case TWord::Hidden: Set(s.Hidden, on); break;
-      case TWord::FontSize: Set(s.HalfPoints, HasParam && Param > 0 ? Param : 24); break;
+      case TWord::Super: Set(s.Vertical, on ? TRtfVertical::Super : TRtfVertical::Baseline); break;
+      case TWord::Sub: Set(s.Vertical, on ? TRtfVertical::Sub : TRtfVertical::Baseline); break;
+      case TWord::NoSuperSub: Set(s.Vertical, TRtfVertical::Baseline); break;
+      case TWord::Up: Set(s.Raise, std::clamp(HasParam ? Param : 6, 0, kMaxHalfPoints)); break;
+      case TWord::Down: Set(s.Raise, -std::clamp(HasParam ? Param : 6, 0, kMaxHalfPoints)); break;
+      case TWord::Caps: Set(s.Capitals, on ? TRtfCapitals::All : TRtfCapitals::None); break;
+      case TWord::SmallCaps: Set(s.Capitals, on ? TRtfCapitals::Small : TRtfCapitals::None); break;
+      case TWord::FontSize:
+        Set(s.HalfPoints, HasParam && Param > 0 ? std::min(Param, kMaxHalfPoints) : 24);
+        break;
       case TWord::Font:
         if (s.Destination == TDestination::FontTable) {
           CommitFont();
@@ -434,7 +671,10 @@ class TReader {
       case TWord::Blue: FColorPart[2] = Param, FColorParts = true; break;
       case TWord::Png: FPicture.Kind = TPictureKind::Png; break;
       case TWord::Jpeg: FPicture.Kind = TPictureKind::Jpeg; break;
-      case TWord::OtherPicture: FPicture.Kind = TPictureKind::Other; break;
+      case TWord::Metafile: FPicture.Kind = TPictureKind::Metafile; break;
+      case TWord::Bitmap: FPicture.Kind = TPictureKind::Bitmap; break;
+      case TWord::PicWidth: FPicture.Width = Param; break;
+      case TWord::PicHeight: FPicture.Height = Param; break;
       case TWord::PicWidthGoal: FPicture.WidthGoal = Param; break;
       case TWord::PicHeightGoal: FPicture.HeightGoal = Param; break;
       case TWord::PicScaleX: FPicture.ScaleX = Param; break;
@@ -449,7 +689,33 @@ class TReader {
   }
 
   void Skip() { FState.Destination = TDestination::Skip; }
-  bool InText() const { return FState.Destination == TDestination::Text; }
+  bool InText() const {
+    return FState.Destination == TDestination::Text || FState.Destination == TDestination::Note;
+  }
+  TOutput& Out() { return FState.Destination == TDestination::Note ? FNote : FBody; }
+
+  void PageWidth() {
+    const long long width = static_cast<long long>(FPaper[0]) - FPaper[1] - FPaper[2];
+    if (width >= 1440 && width <= 31680) FDocument.PageTextWidth = static_cast<int>(width);
+  }
+
+  void Border(bool On) {
+    if (FBorderSide < 0) return;
+    if (FBorderSide < 4) {
+      FCellDef.Borders[static_cast<std::size_t>(FBorderSide)] = On;
+      return;
+    }
+    // Row borders: top, left, bottom, right, the inner horizontal and vertical ones.
+    switch (FBorderSide - 4) {
+      case 0: FRowBorders[0] = On; break;
+      case 1: FRowBorders[1] = On; break;
+      case 2: FRowBorders[2] = On; break;
+      case 3: FRowBorders[3] = On; break;
+      case 4: FRowBorders[0] = FRowBorders[2] = On; break;
+      case 5: FRowBorders[1] = FRowBorders[3] = On; break;
+      default: break;
+    }
+  }
 
   // \binN: N bytes of data follow as they are.
   void Binary(int Count) {
@@ -473,43 +739,76 @@ class TReader {
       Skip();
     }
     switch (FState.Destination) {
-      case TDestination::Text: {
+      case TDestination::Text:
+      case TDestination::Note: {
         if (FState.Hidden) return;
         Resolve();
-        const bool plainAscii = FTextCodePage != CP_SYMBOL &&
+        const bool plainAscii = FTextSymbol == TSymbolFont::None && FLead < 0 &&
             std::all_of(Text.begin(), Text.end(), [](char c) {
               return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80;
             });
-        if (plainAscii) return AppendText(Text);
+        if (plainAscii) {
+          FlushSurrogate();
+          return AppendText(Text);
+        }
         for (char c : Text) Byte(static_cast<unsigned char>(c));
         return;
       }
       case TDestination::FontTable:
       case TDestination::ColorTable:
         for (char c : Text) Byte(static_cast<unsigned char>(c));
+        return;
+      case TDestination::FieldInstruction:
+        FFieldInstruction.append(Text.substr(0, kMaxFieldInstruction - std::min(kMaxFieldInstruction, FFieldInstruction.size())));
         return;
       case TDestination::Picture: AddPictureData(Text, true); return;
       case TDestination::Skip: return;
     }
   }
 
+  // A byte of CodePage as a character, or 0 while it waits for a double-byte character's
+  // second byte (kept in Lead).
+  static char32_t Decode(int CodePage, unsigned char b, int& Lead) {
+    if (Lead >= 0) {
+      const char32_t c = DoubleByteChar(CodePage, static_cast<unsigned char>(Lead), b);
+      Lead = -1;
+      return c;
+    }
+    if (b < 0x80) return b;
+    if (IsLeadByte(CodePage, b)) {
+      Lead = b;
+      return 0;
+    }
+    return SingleByteChar(CodePage, b);
+  }
+
   // One byte of text, in the code page of its font.
   void Byte(unsigned char b) {
     switch (FState.Destination) {
       case TDestination::Text:
+      case TDestination::Note: {
         if (FState.Hidden) return;
         Resolve();
-        return Char(CodePageChar(FTextCodePage, b, FTextFontName));
-      case TDestination::FontTable:
-        if (b == ';') return CommitFont();
-      {
+        if (FTextSymbol != TSymbolFont::None) {
+          const char32_t c = SymbolChar(FTextSymbol, b);
+          return Char(c ? c : CodePageChar(1252, b));
+        }
+        if (const char32_t c = Decode(FTextCodePage, b, FLead)) Char(c);
+        return;
+      }
+      case TDestination::FontTable: {
+        if (b == ';' && FFontLead < 0) return CommitFont();
         // A symbol font's name is written in letters, not in its symbols.
         const int page = FontCodePage(FPendingCharset);
-        return AppendUtf8(FFontName, CodePageChar(page == CP_SYMBOL ? FCodePage : page, b));
+        if (const char32_t c = Decode(page == CP_SYMBOL ? FCodePage : page, b, FFontLead))
+          AppendFontName(c);
+        return;
       }
       case TDestination::ColorTable:
         if (b == ';') CommitColor();
         return;
+      case TDestination::FieldInstruction:
+        return Bytes(std::string_view(reinterpret_cast<const char*>(&b), 1));
       case TDestination::Picture: {
         const char c = static_cast<char>(b);
         return AddPictureData(std::string_view(&c, 1), false);
@@ -520,53 +819,87 @@ class TReader {
 
   void UnicodeChar(int Code) {
     if (Code >= 0xD800 && Code <= 0xDBFF) {
+      FlushSurrogate();
       FHighSurrogate = Code;
       return;
     }
     char32_t c = static_cast<char32_t>(Code);
     if (Code >= 0xDC00 && Code <= 0xDFFF) {
       c = FHighSurrogate ? 0x10000 + ((FHighSurrogate - 0xD800) << 10) + (Code - 0xDC00) : 0xFFFD;
+      FHighSurrogate = 0;
     }
-    FHighSurrogate = 0;
     if (c == 0 || c > 0x10FFFF) return;
-    // A symbol font's characters, as Word writes them: U+F0xx for byte xx.
-    if (FState.Destination == TDestination::Text && c >= 0xF020 && c <= 0xF0FF) {
+    if (InText() && c >= 0xE000 && c <= 0xF8FF) {
       Resolve();
-      if (FTextCodePage == CP_SYMBOL) c = CodePageChar(CP_SYMBOL, c & 0xFF, FTextFontName);
+      // A symbol font's characters, as Word writes them: U+F0xx for byte xx. List bullets
+      // are written so in text fonts too, as Symbol's.
+      if (c >= 0xF020 && c <= 0xF0FF) {
+        const TSymbolFont font = FTextSymbol != TSymbolFont::None ? FTextSymbol : TSymbolFont::Symbol;
+        if (const char32_t mapped = SymbolChar(font, c & 0xFF)) c = mapped;
+      } else if (FTextSymbol == TSymbolFont::OpenSymbol) {
+        c = kBullet;  // its private characters are bullets of many shapes
+      }
     }
     Char(c);
+  }
+
+  // A high surrogate not followed at once by a low one stands for nothing.
+  void FlushSurrogate() {
+    if (!FHighSurrogate) return;
+    FHighSurrogate = 0;
+    Char(0xFFFD);
   }
 
   // One character of the current destination.
   void Char(char32_t c) {
     if (c < 0x20 && c != '\t') return;  // control characters show as nothing
+    FlushSurrogate();
     switch (FState.Destination) {
-      case TDestination::Text: {
+      case TDestination::Text:
+      case TDestination::Note: {
         if (FState.Hidden) return;
         std::string utf8;
         AppendUtf8(utf8, c);
         return AppendText(utf8);
       }
-      case TDestination::FontTable: return AppendUtf8(FFontName, c);
+      case TDestination::FontTable: return AppendFontName(c);
+      case TDestination::FieldInstruction: {
+        std::string utf8;
+        AppendUtf8(utf8, c);
+        return Bytes(utf8);
+      }
       case TDestination::ColorTable:
       case TDestination::Picture:
       case TDestination::Skip: return;
     }
   }
 
-  void AppendText(std::string_view Utf8) {
-    if (FDocument.Truncated) return;
-    if (FText + Utf8.size() > FMaxText) {
+  void AppendFontName(char32_t c) {
+    if (FFontNameLength >= kMaxFontName) return;
+    ++FFontNameLength;
+    AppendUtf8(FFontName, c);
+  }
+
+  // Counts Bytes against the limit; false, and the document ends, past it.
+  bool Spend(std::size_t Bytes) {
+    if (FDocument.Truncated) return false;
+    if (FText + Bytes > FMaxText) {
       FDocument.Truncated = true;
       FEnded = true;
-      return;
+      return false;
     }
-    FText += Utf8.size();
-    FAfterBreak = false;
+    FText += Bytes;
+    return true;
+  }
+
+  void AppendText(std::string_view Utf8) {
+    if (!Spend(Utf8.size())) return;
+    TOutput& out = Out();
+    out.AfterBreak = false;
     Resolve();
-    if (FRuns.empty() || FRuns.back().Picture || !(FRuns.back().Format == FFormat))
-      FRuns.push_back({std::string(), FFormat, std::nullopt});
-    FRuns.back().Text.append(Utf8);
+    if (out.Runs.empty() || out.Runs.back().Picture || out.Runs.back().Format != FFormatIndex)
+      out.Runs.push_back({std::string(), FFormatIndex, std::nullopt});
+    out.Runs.back().Text.append(Utf8);
   }
 
   // The format of text written now, worked out again after a change.
@@ -576,17 +909,24 @@ class TReader {
     const int number = FState.Font >= 0 ? FState.Font : FDefaultFont;
     const auto font = FFonts.find(number);
     const int charset = font != FFonts.end() ? font->second.Charset : 1;
-    FTextCodePage = FontCodePage(charset);
-    FTextFontName = font != FFonts.end() ? font->second.Name : std::string();
-    FFormat.Bold = FState.Bold;
-    FFormat.Italic = FState.Italic;
-    FFormat.Underline = FState.Underline;
-    FFormat.StrikeOut = FState.StrikeOut;
-    FFormat.HalfPoints = FState.HalfPoints;
+    const int page = FontCodePage(charset);
+    FTextSymbol = font != FFonts.end() ? font->second.Symbol : TSymbolFont::None;
+    // A symbol font that is none of those we know reads as Windows-1252 in its own font.
+    FTextCodePage = page == CP_SYMBOL ? 1252 : page;
+    TRtfCharFormat format;
+    format.Bold = FState.Bold;
+    format.Italic = FState.Italic;
+    format.Underline = FState.Underline;
+    format.StrikeOut = FState.StrikeOut;
+    format.HalfPoints = FState.HalfPoints;
     // A symbol font's characters become standard ones, which any font shows.
-    FFormat.FontName = FTextCodePage == CP_SYMBOL ? std::string() : FTextFontName;
-    FFormat.Color = TableColor(FState.Color);
-    FFormat.Highlight = TableColor(FState.Highlight);
+    if (font != FFonts.end() && FTextSymbol == TSymbolFont::None) format.FontName = font->second.Name;
+    format.Color = TableColor(FState.Color);
+    format.Highlight = TableColor(FState.Highlight);
+    format.Vertical = FState.Vertical;
+    format.Raise = FState.Raise;
+    format.Capitals = FState.Capitals;
+    FFormatIndex = FCharFormats.Of(format);
   }
 
   int FontCodePage(int Charset) const {
@@ -599,64 +939,156 @@ class TReader {
     return FColors[static_cast<std::size_t>(Index)];
   }
 
-  // Ends the paragraph; with Always, also one without text (an empty line).
-  void EndParagraph(bool Always) {
-    if (FRuns.empty() && !Always) return;
-    FDocument.Paragraphs.push_back({FState.Para, std::move(FRuns)});
-    FRuns.clear();
+  // Ends the paragraph of Out; with Always, also one without text (an empty line). In a
+  // table (or with InCell) it goes to the cell being read.
+  void EndParagraph(TOutput& Out, bool Always, bool InCell = false) {
+    if (Out.Runs.empty() && !Always) return;
+    // A paragraph counts as one byte of text; the one that a limit cut short keeps its text.
+    if (Out.Paragraphs->size() >= RTF_MAX_PARAGRAPHS || (!FDocument.Truncated && !Spend(1) && Out.Runs.empty())) {
+      FDocument.Truncated = true;
+      FEnded = true;
+      Out.Runs.clear();
+      return;
+    }
+    TRtfParagraph paragraph{FParaFormats.Of(FState.Para), std::move(Out.Runs)};
+    Out.Runs.clear();
+    if (FState.InTable || InCell) {
+      if (Out.Table < 0) {
+        Out.Table = static_cast<int>(FDocument.Tables.size());
+        FDocument.Tables.emplace_back();
+        Out.Row = Out.Cell = 0;
+      }
+      paragraph.Table = Out.Table;
+      paragraph.Row = Out.Row;
+      paragraph.Cell = Out.Cell;
+    } else {
+      Out.Table = -1;  // a paragraph outside ends the table
+    }
+    Out.Paragraphs->push_back(std::move(paragraph));
   }
 
-  // ---- Tables ----
+  void EndCell() {
+    if (!InText()) return;
+    TOutput& out = Out();
+    EndParagraph(out, true, true);
+    if (++FCells > RTF_MAX_CELLS) {
+      FDocument.Truncated = true;
+      FEnded = true;
+    }
+    if (out.Cell < RTF_MAX_ROW_CELLS - 1) ++out.Cell;
+  }
+
+  void EndRow() {
+    if (!InText()) return;
+    TOutput& out = Out();
+    if (!out.Runs.empty()) EndParagraph(out, false, true);
+    if (out.Table < 0) return;  // a row without cells
+    std::vector<TRtfRowFormat>& rows = FDocument.Tables[static_cast<std::size_t>(out.Table)].Rows;
+    if (rows.size() <= static_cast<std::size_t>(out.Row)) rows.resize(static_cast<std::size_t>(out.Row) + 1);
+    rows[static_cast<std::size_t>(out.Row)] = FRowDef;
+    ++out.Row;
+    out.Cell = 0;
+  }
+
+  // ---- Tables of the document ----
 
   void CommitFont() {
-    if (FPendingFont != INT_MIN) {
+    if (FPendingFont != INT_MIN && (FFonts.size() < kMaxTableEntries || FFonts.contains(FPendingFont))) {
       const auto first = FFontName.find_first_not_of(' ');
       const auto last = FFontName.find_last_not_of(' ');
       TFontEntry& entry = FFonts[FPendingFont];
       entry.Name = first == std::string::npos ? std::string() : FFontName.substr(first, last - first + 1);
       entry.Charset = FPendingCharset;
+      entry.Symbol = SymbolFontOf(entry.Name);
       FFormatDirty = true;
     }
     FPendingFont = INT_MIN;
     FPendingCharset = 1;
     FFontName.clear();
+    FFontNameLength = 0;
+    FFontLead = -1;
   }
 
   void CommitColor() {
-    if (FColorParts)
-      FColors.push_back(TRtfColor{static_cast<std::uint8_t>(std::clamp(FColorPart[0], 0, 255)),
-                                  static_cast<std::uint8_t>(std::clamp(FColorPart[1], 0, 255)),
-                                  static_cast<std::uint8_t>(std::clamp(FColorPart[2], 0, 255))});
-    else
-      FColors.push_back(std::nullopt);  // the automatic colour
+    if (FColors.size() < kMaxTableEntries) {
+      if (FColorParts)
+        FColors.push_back(TRtfColor{static_cast<std::uint8_t>(std::clamp(FColorPart[0], 0, 255)),
+                                    static_cast<std::uint8_t>(std::clamp(FColorPart[1], 0, 255)),
+                                    static_cast<std::uint8_t>(std::clamp(FColorPart[2], 0, 255))});
+      else
+        FColors.push_back(std::nullopt);  // the automatic colour
+    }
     FColorPart[0] = FColorPart[1] = FColorPart[2] = 0;
     FColorParts = false;
     FFormatDirty = true;
   }
 
+  // ---- Fields ----
+
+  // SYMBOL n [\f "font"] [\u]: the character n, of the font when it is a symbol font.
+  void EndFieldInstruction() {
+    std::string_view text = FFieldInstruction;
+    const auto start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos || text.substr(start).rfind("SYMBOL", 0) != 0) return;
+    text.remove_prefix(start + 6);
+    const auto digits = text.find_first_not_of(' ');
+    if (digits == std::string_view::npos) return;
+    text.remove_prefix(digits);
+    long long code = 0;
+    std::size_t i = 0;
+    const bool hex = text.starts_with("0x") || text.starts_with("0X");
+    for (i = hex ? 2 : 0; i < text.size() && code <= 0x10FFFF; ++i) {
+      const int v = HexValue(text[i]);
+      if (v < 0 || (!hex && v > 9)) break;
+      code = code * (hex ? 16 : 10) + v;
+    }
+    if (code <= 0 || code > 0x10FFFF) return;
+    std::string font;
+    if (const auto f = text.find("\\f", i); f != std::string_view::npos) {
+      std::string_view rest = text.substr(f + 2);
+      rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+      if (rest.starts_with('"')) {
+        rest.remove_prefix(1);
+        font = rest.substr(0, rest.find('"'));
+      } else {
+        font = rest.substr(0, rest.find(' '));
+      }
+    }
+    const bool unicode = text.find("\\u", i) != std::string_view::npos;
+    char32_t c = static_cast<char32_t>(code);
+    const TSymbolFont symbol = SymbolFontOf(font);
+    if (symbol != TSymbolFont::None && (code < 0x100 || (code >= 0xF020 && code <= 0xF0FF))) {
+      c = SymbolChar(symbol, static_cast<unsigned char>(code & 0xFF));
+    } else if (!unicode && code < 0x100) {
+      c = CodePageChar(FCodePage, static_cast<unsigned char>(code));
+    }
+    if (!c) return;
+    Char(c);
+    FState.SkipResult = true;  // the field's result is what Word showed for it
+  }
+
   // ---- Pictures ----
 
-  enum class TPictureKind { Other, Png, Jpeg };
+  enum class TPictureKind { None, Png, Jpeg, Metafile, Bitmap };
   struct TPictureState {
-    TPictureKind Kind = TPictureKind::Other;
+    TPictureKind Kind = TPictureKind::None;
     std::string Data;
     int HighNibble = -1;
+    int Width = 0, Height = 0;  // \picw, \pich: pixels, or 0.01 mm for a metafile
     int WidthGoal = 0, HeightGoal = 0, ScaleX = 100, ScaleY = 100;
   };
 
+  bool KeepsData() const { return FPicture.Kind == TPictureKind::Png || FPicture.Kind == TPictureKind::Jpeg; }
+
   // Hex digits (Hex) or raw bytes; other characters between hex digits are ignored.
   void AddPictureData(std::string_view Data, bool Hex) {
-    if (FPicture.Kind == TPictureKind::Other) return;  // not shown: not kept
-    if (FText + Data.size() / (Hex ? 2 : 1) > FMaxText) {
-      FDocument.Truncated = true;
-      FEnded = true;
-      return;
-    }
+    if (!KeepsData()) return;  // not decoded: not kept
     if (!Hex) {
+      if (!Spend(Data.size())) return;
       FPicture.Data.append(Data);
-      FText += Data.size();
       return;
     }
+    if (!Spend(Data.size() / 2)) return;
     for (char c : Data) {
       const int v = HexValue(c);
       if (v < 0) continue;
@@ -665,7 +1097,6 @@ class TReader {
       } else {
         FPicture.Data += static_cast<char>(FPicture.HighNibble * 16 + v);
         FPicture.HighNibble = -1;
-        ++FText;
       }
     }
   }
@@ -673,19 +1104,30 @@ class TReader {
   void EndPicture() {
     TPictureState picture = std::move(FPicture);
     FPicture = {};
-    if (picture.Kind == TPictureKind::Other || picture.Data.empty()) return;
-    if (FState.Destination != TDestination::Text || FState.Hidden) return;
-    const auto scaled = [](int Goal, int Scale) {
-      const long long twips = static_cast<long long>(Goal) * (Scale > 0 ? Scale : 100) / 100;
-      return static_cast<int>(std::clamp(twips, 0LL, static_cast<long long>(INT_MAX)));
+    if (picture.Kind == TPictureKind::None) return;
+    if (!InText() || FState.Hidden) return;
+    const auto twips = [&](int Goal, int Own, int Scale) {
+      long long value = Goal;
+      if (value <= 0 && Own > 0)  // a metafile's size is in 0.01 mm, a bitmap's in pixels
+        value = picture.Kind == TPictureKind::Metafile ? Own * 1440LL / 2540 : Own * 15LL;
+      value = value * (Scale > 0 ? Scale : 100) / 100;
+      return static_cast<int>(std::clamp(value, 0LL, 31680LL));  // at most 22 inches
     };
     TRtfPicture shown;
-    shown.Kind = picture.Kind == TPictureKind::Png ? TRtfPicture::TKind::Png : TRtfPicture::TKind::Jpeg;
+    switch (picture.Kind) {
+      case TPictureKind::Png: shown.Kind = TRtfPicture::TKind::Png; break;
+      case TPictureKind::Jpeg: shown.Kind = TRtfPicture::TKind::Jpeg; break;
+      case TPictureKind::Metafile:
+      case TPictureKind::Bitmap:
+      case TPictureKind::None: shown.Kind = TRtfPicture::TKind::Other; break;
+    }
     shown.Data = std::move(picture.Data);
-    shown.WidthTwips = scaled(picture.WidthGoal, picture.ScaleX);
-    shown.HeightTwips = scaled(picture.HeightGoal, picture.ScaleY);
+    shown.WidthTwips = twips(picture.WidthGoal, picture.Width, picture.ScaleX);
+    shown.HeightTwips = twips(picture.HeightGoal, picture.Height, picture.ScaleY);
     Resolve();
-    FRuns.push_back({std::string(), FFormat, std::move(shown)});
+    TOutput& out = Out();
+    out.AfterBreak = false;
+    out.Runs.push_back({std::string(), FFormatIndex, std::move(shown)});
   }
 
   std::string_view FIn;
@@ -696,9 +1138,11 @@ class TReader {
 
   TState FState;
   std::vector<TState> FStack;
-  int FOverflow = 0;  // groups opened past RTF_MAX_DEPTH, not yet closed
-  int FSkip = 0;      // stand-in characters of a \uN still to skip
+  std::vector<TDeepState> FDeep;  // groups opened past RTF_MAX_DEPTH, not yet closed
+  int FSkip = 0;      // stand-in bytes of a \uN still to skip
   int FHighSurrogate = 0;
+  int FLead = -1;      // a double-byte character's first byte, in text
+  int FFontLead = -1;  // the same, in a font's name
 
   int FCodePage = 1252;
   int FDefaultFont = 0;
@@ -706,19 +1150,31 @@ class TReader {
   int FPendingFont = INT_MIN;  // the font table entry being read
   int FPendingCharset = 1;
   std::string FFontName;
+  std::size_t FFontNameLength = 0;  // characters
   std::vector<std::optional<TRtfColor>> FColors;
   int FColorPart[3] = {0, 0, 0};
   bool FColorParts = false;
   TPictureState FPicture;
+  std::string FFieldInstruction;
+  int FPaper[3] = {12240, 1800, 1800};
+  int FNotes = 0;  // notes begun so far
 
-  bool FFormatDirty = true;
-  TRtfCharFormat FFormat;
-  int FTextCodePage = 1252;
-  std::string FTextFontName;
+  TRtfRowFormat FRowDef;    // the row being defined (\trowd ... \cellx)
+  TRtfCellFormat FCellDef;  // the cell being defined
+  std::array<bool, 4> FRowBorders{};
+  int FBorderSide = -1;  // the border that the next border style sets
+  std::size_t FCells = 0;
 
   TRtfDocument FDocument;
-  std::vector<TRtfRun> FRuns;  // of the paragraph being read
-  bool FAfterBreak = false;    // a page or section break ended the last paragraph
+  TInterned<TRtfCharFormat> FCharFormats{FDocument.CharFormats};
+  TInterned<TRtfParaFormat> FParaFormats{FDocument.ParaFormats};
+  bool FFormatDirty = true;
+  std::uint32_t FFormatIndex = 0;
+  int FTextCodePage = 1252;
+  TSymbolFont FTextSymbol = TSymbolFont::None;
+
+  TOutput FBody;
+  TOutput FNote;
 };
 
 }  // namespace

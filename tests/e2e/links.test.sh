@@ -36,12 +36,15 @@ run_menu() {
   (cd "$cd" && exec "$menu") 2>"$work/stderr.log" &
   pid=$!
   _cleanup+=("kill $pid 2>/dev/null")
-  window=$(wait_for_window "CD-menu")
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  buttons_top=$((Y + HEIGHT - 82 - 40))  # the install button's top; no frame under Xvfb
+  # Where the buttons are, once the window has taken its place and size on the screen.
+  a11y wait 'frame:CD-menu' --state active >/dev/null || fail "no menu window"
+  email_at=$(a11y get 'push button:E-mail' center)
+  home_at=$(a11y get 'push button:Homepage' center)
 }
-email() { xdotool mousemove $((X + 30 + 16)) $((buttons_top + 30 + 16)) click 1; }
-homepage() { xdotool mousemove $((X + WIDTH - 33 - 30 + 16)) $((buttons_top + 30 + 16)) click 1; }
+# shellcheck disable=SC2086
+email() { xdotool mousemove $email_at click 1; }
+# shellcheck disable=SC2086
+homepage() { xdotool mousemove $home_at click 1; }
 # The failure box: it shows, says $2 to a screen reader, takes Return and goes; the menu runs on.
 refused() {
   local box
@@ -59,6 +62,10 @@ refused() {
   done
   xdotool search --onlyvisible --name '^Lumacrest$' >/dev/null 2>&1 && fail "the box after $1 did not close"
   kill -0 "$pid" || fail "the menu ended"
+  # Xvfb has no window manager to give the focus back to the menu when its box goes, and the
+  # picture buttons answer only in the active window: the test does what the manager does.
+  xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^CD-menu$' | head -1)"
+  a11y wait 'frame:CD-menu' --state active >/dev/null || fail "the menu window did not become active"
 }
 
 run_menu 'EMAIL=schaak\\setup.sh' 'HOMEPAGE=start.desktop'

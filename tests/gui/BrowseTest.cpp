@@ -226,6 +226,7 @@ TEST(Browse, ThePaneHidesItsSelectionWithoutFocus) {
   window.Show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
   ClickItem(window->lbTitel, 0);
+  WaitForPane(window->RichEdit);
   auto* editor = static_cast<QTextEdit*>(window->RichEdit->Widget());
   const QImage plain = editor->viewport()->grab().toImage();
   window->RichEdit->SetFocus();
@@ -329,6 +330,7 @@ TEST(Browse, DescriptionPane) {
   auto* editor = static_cast<QTextEdit*>(window->RichEdit->Widget());
 
   ClickItem(window->lbTitel, 0);
+  WaitForPane(window->RichEdit);
   QTextCursor cursor(editor->document());
   cursor.setPosition(1);
   EXPECT_TRUE(cursor.charFormat().font().bold());
@@ -351,7 +353,7 @@ TEST(Browse, DescriptionPane) {
     SCOPED_TRACE(title);
     ClickItem(window->lbTitel, title);
     const TTexts lines = PaneLines(window->RichEdit);
-    ASSERT_GT(lines.size(), 100u);
+    ASSERT_GT(lines.size(), 20u);
     EXPECT_LT(lines.size(), 200000u);  // the beginning, not all two million lines
     EXPECT_TRUE(lines[0].starts_with("Een regel tekst van een veel te grote toelichting."));
     EXPECT_EQ(editor->verticalScrollBar()->value(), 0);
@@ -381,6 +383,7 @@ TEST(Browse, RichTextReachesThePane) {
                                                            "/examples/demo-cd/fotos/comments.txt")}});
   window.Show();
   ClickItem(window->lbTitel, 0);
+  WaitForPane(window->RichEdit);
   QTextDocument* document = static_cast<QTextEdit*>(window->RichEdit->Widget())->document();
   auto formatAt = [&](const QString& Text) {
     const QTextCursor found = document->find(Text);
@@ -396,16 +399,18 @@ TEST(Browse, RichTextReachesThePane) {
   const auto [red, body] = formatAt("kleuren");
   EXPECT_EQ(red.foreground().color(), QColor(255, 0, 0));
   EXPECT_EQ(body.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
-  EXPECT_EQ(body.bottomMargin(), 160 / 15.0);
+  // Lengths in proportion: the page between its margins (A4 less 2 x 1417 twips) is the pane.
+  const double perTwip = static_cast<QTextEdit*>(window->RichEdit->Widget())->viewport()->width() / 9072.0;
+  EXPECT_NEAR(body.bottomMargin(), 160 * perTwip, 0.01);
   EXPECT_EQ(formatAt("Nieuw").first.background().color(), QColor(255, 255, 0));
   EXPECT_TRUE(formatAt("bijschriften").first.fontItalic());
   EXPECT_TRUE(formatAt("A3").first.fontStrikeOut());
   EXPECT_TRUE(formatAt("www.tarnwick").first.fontUnderline());
   const auto [item, list] = formatAt("Diavoorstelling");
-  EXPECT_EQ(list.leftMargin(), 48);
-  EXPECT_EQ(list.textIndent(), -24);
+  EXPECT_NEAR(list.leftMargin(), 720 * perTwip, 0.01);
+  EXPECT_NEAR(list.textIndent(), -360 * perTwip, 0.01);
   ASSERT_FALSE(list.tabPositions().isEmpty());
-  EXPECT_EQ(list.tabPositions().front().position, 24);  // the text lines up at the indent
+  EXPECT_NEAR(list.tabPositions().front().position, 360 * perTwip, 0.01);  // the text lines up at the indent
   // The picture, at the size the document gives it (60 twips at 500 %).
   int pictures = 0;
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next())

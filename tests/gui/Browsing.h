@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
+#include "Waiting.h"
 #include "winapi/ShellApi.h"
 
 inline std::vector<std::string> Items(TListBox* List) {
@@ -28,7 +29,15 @@ inline void ClickItem(TListBox* List, int Row) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
 }
 
+// Waits until the pane's description has loaded (a worker reads it); the deadline only
+// catches a hang.
+inline void WaitForPane(TRichEdit* Pane) {
+  EXPECT_TRUE(WaitUntil([&] { return !Pane->Lines().Loading(); }, 60000)) << "the description did not load";
+}
+
+// The lines of the pane once its description has loaded.
 inline std::vector<std::string> PaneLines(TRichEdit* Pane) {
+  WaitForPane(Pane);
   std::vector<std::string> lines;
   for (int i = 0; i < Pane->Lines().Count(); ++i) lines.push_back(Pane->Lines().Strings(i));
   return lines;

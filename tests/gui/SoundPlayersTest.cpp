@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuWindow.h"
+#include "Waiting.h"
 #include "common/PacedOutput.h"
 #include "common/TestSounds.h"
 #include "sound/WaveQueuePlayer.h"
@@ -38,10 +39,10 @@ TEST(SoundPlayers, NotificationsArriveThroughTheEventLoop) {
     window->WaveQueuePlayer->OnNotification = [&](TObject*) { ++notified; };
     window->WaveQueuePlayer->Enqueue("start_glow");
     window->WaveQueuePlayer->EnqueueNotification();
-    QTRY_COMPARE_WITH_TIMEOUT(notified, 1, 10000);
+    EXPECT_TRUE(WaitUntil([&] { return notified == 1; }));
     EXPECT_EQ(output.Plays().size(), 1u);
   }
-  QTRY_COMPARE_WITH_TIMEOUT(TThread::Living(), threadsBefore, 10000);
+  EXPECT_TRUE(WaitUntil([&] { return TThread::Living() == threadsBefore; }));
 }
 
 TEST(SoundPlayers, AFailingHandlerIsShownInTheExceptionDisplayOnce) {
@@ -53,8 +54,8 @@ TEST(SoundPlayers, AFailingHandlerIsShownInTheExceptionDisplayOnce) {
       throw Exception("TWaveQueuePlayer: test handler failed");
     };
     player->EnqueueNotification();
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs.Boxes.size(), std::size_t{1}, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(TThread::Living(), threadsBefore, 10000);
+    EXPECT_TRUE(WaitUntil([&] { return dialogs.Boxes.size() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return TThread::Living() == threadsBefore; }));
     player->EnqueueNotification();  // the worker has ended: nothing happens
   }
   QCoreApplication::processEvents();
@@ -80,7 +81,7 @@ TEST(SoundPlayers, TheWindowGoesWhileSoundsWaitAndTheyStillPlay) {
     window.Destroy();  // returns although a sound is held
   }
   output.Release();
-  QTRY_COMPARE_WITH_TIMEOUT(TThread::Living(), threadsBefore, 10000);
+  EXPECT_TRUE(WaitUntil([&] { return TThread::Living() == threadsBefore; }));
   ASSERT_EQ(output.Plays().size(), 2u);
   EXPECT_EQ(TTestSounds::MarkerOf(output.Plays()[1].Samples), 202);
 }

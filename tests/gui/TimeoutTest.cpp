@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "QtMessages.h"
+#include "Waiting.h"
 #include "controls/Timeout.h"
 #include "vcl/Forms.h"
 #include "winapi/SysInfo.h"
@@ -199,9 +201,9 @@ TEST_F(TimeoutTest, TheRealTimerTicksWhileTheClockRuns) {
   gTick = 100;
   Clock->SetActive(true);
   gTick = 100 + 2500;
-  QTRY_COMPARE_WITH_TIMEOUT(Clock->GetPosition(), 50, 3000);
+  EXPECT_TRUE(WaitUntil([&] { return Clock->GetPosition() == 50; }, 3000));
   gTick = 100 + 5001;
-  QTRY_VERIFY_WITH_TIMEOUT(!Clock->GetActive(), 3000);
+  EXPECT_TRUE(WaitUntil([&] { return !Clock->GetActive(); }, 3000));
   EXPECT_EQ(Timeouts.size(), 1u);
   EXPECT_EQ(Clock->GetPosition(), 100);
 }
@@ -297,8 +299,9 @@ TEST(Timer, FiresWhileEnabledAndSaysWhenTheSystemHasNoTimer) {
   QTRY_VERIFY(referenceTicks >= 5);
   EXPECT_EQ(ticks, 3);
 
-  // A thread without an event loop has no timers to give.
+  // A thread without an event loop has no timers to give; Qt says so too.
   std::string message;
+  TExpectedQtWarning noTimers("Timers can only be used with threads started with QThread");
   std::thread([&] {
     TOwned<TTimer> other = New<TTimer>(nullptr);
     other->SetEnabled(false);
@@ -310,6 +313,7 @@ TEST(Timer, FiresWhileEnabledAndSaysWhenTheSystemHasNoTimer) {
     }
   }).join();
   EXPECT_EQ(message, "Not enough timers available");
+  EXPECT_EQ(noTimers.Seen(), 1);
 }
 
 }  // namespace
