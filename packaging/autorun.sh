@@ -39,6 +39,8 @@ check_bundle() {
   while read -r kind first second; do
     case $kind in
       glibc)
+        # Without getconf (it comes with the C library) the loader will say what it misses.
+        command -v getconf >/dev/null 2>&1 || continue
         have=$(getconf GNU_LIBC_VERSION 2>/dev/null)
         have=${have#glibc }
         at_least "$have" "$first" || { reason=glibc detail=$first; return 1; } ;;
