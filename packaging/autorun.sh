@@ -9,8 +9,8 @@
 #      find its plugins under);
 #   3. the installed program (the lumacrest package);
 # and when none of these can start, it says why, in a window and on the terminal.
-medium=$(cd -- "$(dirname -- "$0")" && pwd) || exit 1
-cd -- "$medium" || exit 1
+case $0 in */*) cd -- "${0%/*}" || exit 1 ;; esac
+medium=$PWD
 bundle=lumacrest
 
 # The exit status of a program that could not start: 126, not allowed to run here (noexec);
@@ -36,6 +36,7 @@ check_bundle() {
     [ -e "$bundle" ] && { reason=damaged detail=$bundle/MANIFEST; }
     return 1
   fi
+  set --
   while read -r kind first second; do
     case $kind in
       glibc)
@@ -44,21 +45,39 @@ check_bundle() {
         have=$(getconf GNU_LIBC_VERSION 2>/dev/null)
         have=${have#glibc }
         at_least "$have" "$first" || { reason=glibc detail=$first; return 1; } ;;
-      file)
-        size=$(wc -c 2>/dev/null <"$bundle/$second")
-        [ "${size:-none}" -eq "$first" ] 2>/dev/null || { reason=damaged detail=$bundle/$second; return 1; } ;;
+      file) set -- "$@" "$second" ;;
+    esac
+  done <"$bundle/MANIFEST"
+  # One wc for all files; each line "file SIZE NAME" of MANIFEST must be one of its lines.
+  sizes=$(cd "$bundle" && wc -c -- "$@" 2>/dev/null)
+  found=""
+  while read -r size name; do
+    found="$found
+$size $name"
+  done <<SIZES
+$sizes
+SIZES
+  while read -r kind first second; do
+    [ "$kind" = file ] || continue
+    case "$found
+" in
+      *"
+$first $second
+"*) ;;
+      *) reason=damaged detail=$bundle/$second; return 1 ;;
     esac
   done <"$bundle/MANIFEST"
 }
 
-# True when the program $1 can start here: asks it its version, which needs its libraries but
-# no window. Otherwise sets reason and detail.
-can_start() {
-  words=$("$1" --version 2>&1 >/dev/null)
+# Runs the program $1; returns only when it could not start, with reason and detail set. The
+# loader has said what it missed on the terminal; asked again (the version needs no window),
+# its words go into the window too.
+run() {
+  "$1"
   status=$?
-  could_not_start $status || return 0
+  could_not_start $status || exit $status
   if [ $status -eq 127 ]; then
-    reason=libraries detail=$(printf '%s\n' "$words" | tail -n 1)
+    reason=libraries detail=$("$1" --version 2>&1 >/dev/null | tail -n 1)
   else
     reason=${reason:-noexec}
   fi
@@ -73,8 +92,7 @@ utf8() {
 
 run_from_medium() {
   utf8 "$medium" || return 1
-  can_start "./$bundle/lumacrest" || return 1
-  exec "./$bundle/lumacrest"
+  run "./$bundle/lumacrest"
 }
 
 copy=""
@@ -89,11 +107,8 @@ run_from_copy() {
   trap 'exit 143' TERM
   # Read-only folders of a CD stay read-only in the copy: made writable to remove them.
   if cp -R "$bundle" "$copy/" 2>/dev/null && chmod -R u+w "$copy" &&
-    chmod 755 "$copy/$bundle/lumacrest" && can_start "$copy/$bundle/lumacrest"; then
-    "$copy/$bundle/lumacrest"
-    status=$?
-    remove_copy
-    could_not_start $status || exit $status
+    chmod 755 "$copy/$bundle/lumacrest"; then
+    run "$copy/$bundle/lumacrest"
   fi
   remove_copy
   reason=${reason:-noexec}

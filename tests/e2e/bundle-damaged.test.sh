@@ -14,7 +14,7 @@ install -m 755 "$LUMACREST_SOURCE/packaging/autorun.sh" "$work/autorun.sh"
 printf 'CDTITEL=Kapot\n' >"$work/Lumacrest.ini"
 # The tools autorun.sh uses, and no window to say things in.
 mkdir "$work/bin"
-for tool in sh dirname getconf wc iconv tail mktemp cp chmod rm; do
+for tool in sh dirname getconf wc sed iconv tail mktemp cp chmod rm; do
   ln -s "$(command -v "$tool")" "$work/bin/$tool"
 done
 glibc=$(getconf GNU_LIBC_VERSION)
@@ -81,8 +81,9 @@ for ((i = 0; i < ${#cases[@]}; i += 3)); do
     set -e
     [ $status -eq 1 ] || fail "after '$damage' autorun.sh ended with $status: $(cat "$work/said")"
     grep -qF "$said" "$work/said" || fail "after '$damage' autorun.sh said: $(cat "$work/said")"
-    # Nothing started before it spoke: its words come first and last.
-    head -1 "$work/said" | grep -q '^Het menu kan niet starten: ' || fail "before autorun.sh spoke: $(cat "$work/said")"
+    # Nothing started before it spoke (but the loader, which found a library missing).
+    sed '/^Het menu kan niet starten: /,$d' "$work/said" | grep -v 'error while loading shared libraries' |
+      grep -q . && fail "before autorun.sh spoke: $(cat "$work/said")"
     [ "$(tail -1 "$work/said")" = "Lees LEESMIJ.txt op deze schijf." ] || fail "after autorun.sh spoke: $(cat "$work/said")"
   fi
 done
