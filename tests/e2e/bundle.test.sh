@@ -4,7 +4,8 @@
 # /dev/null and Qt's plugins an empty folder), under Xvfb:
 #   - from the medium itself;
 #   - from a medium mounted noexec (autorun.sh runs a copy of the program's folder);
-#   - from a medium whose path has blanks, a leading dash and a byte that is not UTF-8.
+#   - from a medium whose path has blanks, a leading dash and a byte that is not UTF-8;
+#   - and the program itself on Wayland (a headless Weston).
 # Each time the menu shows, a person picks Spellen and Dammen with the mouse, the description
 # shows (read through AT-SPI), and Installeer starts the installer in the medium's folder with
 # the environment autorun.sh was given: nothing of the program's folder. The menu maps no
@@ -54,7 +55,7 @@ shots=$(shots_dir)
 # Starts autorun.sh of the medium $1 as "sh -- $2" in the folder $3 and does what a person
 # does; $4 says where the program must run from: "medium" or "copy".
 exercise() {
-  local medium=$1 script=$2 folder=$3 from=$4 window program exe cwd carried
+  local medium=$1 script=$2 folder=$3 from=$4 window program exe cwd
   rm -f "$work/tmp/installer.env" "$work/tmp/installer.pwd"
   (cd "$folder" && exec env -i "${given[@]}" bash -c "$(declare -f without_libraries)
     without_libraries \"\$0\" sh -- \"\$1\"" "$work/missing" "$script") 2>"$work/err" &
@@ -71,14 +72,15 @@ exercise() {
   bundle=$(dirname "$exe")
 
   # Every library the folder carries is mapped from the folder; so are the fonts.
-  carried=$(ls "$bundle/lib")
-  while read -r path; do
-    case $path in "$bundle"/*) continue ;; esac
-    for library in $carried; do
-      [[ ${path##*/} == "$library"* ]] && fail "the menu maps $path, not the folder's $library"
-    done
-    [[ $path == */qt6/plugins/* ]] && fail "the menu maps the system's Qt plugin $path"
-  done < <(awk '$6 ~ /^\// { print $6 }' "/proc/$program/maps" | sort -u)
+  awk -v bundle="$bundle/" -v carried="$(ls "$bundle/lib" | tr '\n' ' ')" '
+    BEGIN { n = split(carried, names, " ") }
+    $6 ~ /^\// && index($6, bundle) != 1 {
+      file = $6
+      sub(/.*\//, "", file)
+      for (i = 1; i <= n; i++) if (index(file, names[i]) == 1) print $6 " (the folder has " names[i] ")"
+      if ($6 ~ /\/qt6\/plugins\//) print $6 " (a plugin of the system'"'"'s Qt)"
+    }' "/proc/$program/maps" | sort -u >"$work/foreign"
+  [ -s "$work/foreign" ] && fail "the menu maps ($from): $(cat "$work/foreign")"
   grep -q "$bundle/fonts/LiberationSans-Bold.ttf" "/proc/$program/maps" ||
     fail "the title is not drawn with the folder's Liberation Sans Bold"
   # The welcome sound has played: the sound libraries, opened by name, are the folder's.
@@ -133,4 +135,18 @@ odd=$'-mijn cd \xe9'
 cp -r "$work/medium" "$work/$odd"
 exercise "$work/$odd" "$odd/autorun.sh" "$work" copy
 
-echo "ok: the medium's menu without the system's Qt, SDL2, libsndfile and libjpeg-turbo, from the medium, a noexec copy and an odd path; installers get autorun.sh's environment"
+# On Wayland (a headless Weston), the folder's Wayland plugins: read and used as a screen
+# reader does.
+start_weston
+(cd "$work/medium" && without_libraries "$work/missing" ./lumacrest/lumacrest) 2>"$work/err" &
+started=$!
+a11y --timeout 30 wait "label:Tarnwick's Software-CD 2026" || fail "no menu on Wayland: $(cat "$work/err")"
+program=$(pgrep -P "$started" -x lumacrest) || fail "the menu on Wayland is not the one started here"
+_cleanup+=("kill $program 2>/dev/null")
+a11y action 'list item:Spellen' Toggle
+a11y action 'list item:Dammen' Toggle
+a11y wait 'text' --text-contains 'Het Nederlandse damspel' || fail "no description on Wayland"
+grep -q "$work/medium/lumacrest/plugins/platforms/libqwayland-generic.so" "/proc/$program/maps" ||
+  fail "the menu on Wayland does not run on the folder's Wayland plugin"
+
+echo "ok: the medium's menu without the system's Qt, SDL2, libsndfile and libjpeg-turbo, from the medium, a noexec copy and an odd path, and on Wayland; installers get autorun.sh's environment"
