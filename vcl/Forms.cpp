@@ -17,6 +17,7 @@
 #include "vcl/ControlWidget.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
+#include "vcl/OwnFonts.h"
 #include "vcl/QtBridge.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Thread.h"
@@ -196,6 +197,8 @@ void TApplication::Initialize() {
   qInstallMessageHandler(previous);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName("lumacrest");
+  // Fonts in no environment variable: what the program starts sees the system's fonts only.
+  RegisterOwnFonts(OwnFontsFolder());
   // Workers' synchronised calls run on the GUI thread as queued events of the loop.
   QCoreApplication* qt = FQtApplication.get();
   SetWakeMainThread([qt] {

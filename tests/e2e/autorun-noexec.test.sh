@@ -12,13 +12,15 @@ work=$(mktemp -d)
 _cleanup+=("rm -rf '$work'")
 mkdir "$work/medium" "$work/tmp" "$work/installed" "$work/bare"
 for folder in medium tmp; do
-  if ! mount -t tmpfs -o noexec,size=64m tmpfs "$work/$folder" 2>/dev/null; then
+  if ! mount -t tmpfs -o noexec,size=200m tmpfs "$work/$folder" 2>/dev/null; then
     echo "SKIP: cannot mount a noexec folder here (needs root)"
     exit 77
   fi
   _cleanup+=("umount -l '$work/$folder'")
 done
-LUMACREST_PROGRAM=$menu "$LUMACREST_SOURCE/tools/make-medium" "$work/medium" >/dev/null
+# Laid out elsewhere: the loader, which checks the new folder, cannot read a noexec mount.
+LUMACREST_PROGRAM=$menu "$LUMACREST_SOURCE/tools/make-medium" "$work/made" >/dev/null
+cp -r "$work/made/." "$work/medium/"
 start_x
 export TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/tmp
 chmod 700 "$work/tmp"
@@ -35,7 +37,7 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 
 # Not installed: only the tools autorun.sh uses are on PATH, no lumacrest.
-for tool in sh dirname mktemp cp chmod rm xmessage; do ln -s "$(command -v $tool)" "$work/bare/$tool"; done
+for tool in sh dirname getconf wc sed iconv tail mktemp cp chmod rm xmessage; do ln -s "$(command -v $tool)" "$work/bare/$tool"; done
 (cd / && PATH="$work/bare" exec sh "$work/medium/autorun.sh") 2>"$work/err" &
 pid=$!
 window=$(wait_for_window "Lumacrest" 30)

@@ -234,3 +234,45 @@ start_weston() {
   export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
   unset DISPLAY
 }
+
+# ---- A computer without the program's libraries --------------------------------------------
+
+# Prints what a computer without Qt, SDL2, libsndfile and libjpeg-turbo lacks, for the program
+# folder $1 made by tools/make-bundle: "file PATH" for every library file of the Qt packages
+# and of the packages whose libraries the folder carries, "folder PATH" for Qt's plugins and
+# the system's Liberation fonts. The libraries of the few tools that run beside the menu in
+# such a computer (sh, coreutils, sed, getconf, iconv) stay.
+missing_libraries() {
+  local bundle=$1 packages keep
+  packages=$( (dpkg-query -W -f '${Package}\n' 'libqt6*' 'qt6-*' 2>/dev/null
+    ls "$bundle/licenses" | grep -v -e '^README$' -e '^fonts-') | sort -u)
+  keep=$(for tool in sh cp mv mktemp chmod rm wc sed tail dirname env getconf iconv cat; do
+    ldd "$(type -P "$tool")" | awk '$3 ~ /^\// { print $3 }'
+  done | xargs realpath | sort -u)
+  # shellcheck disable=SC2086  # one word per package
+  { dpkg -L $packages 2>/dev/null || true; } | grep -E '\.so(\.[0-9]+)*$' |
+    { xargs realpath -e 2>/dev/null || true; } | sort -u | grep -vxF "$keep" | sed 's/^/file /'
+  echo "folder $(qtpaths6 --query QT_INSTALL_PLUGINS)"
+  for fonts in /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/liberation2; do
+    [ -d "$fonts" ] && echo "folder $fonts"
+  done
+  return 0
+}
+
+# Runs "$2..." in a private mount namespace where each file that the list $1 (as printed by
+# missing_libraries) names is /dev/null, and each folder an empty one: to the loader such a
+# library is there but unreadable, so that relying on it fails loudly. Needs root.
+without_libraries() {
+  local list=$1
+  shift
+  unshare -m --propagation private sh -c '
+    empty=$(mktemp -d)
+    while read -r kind path; do
+      case $kind in
+        file) mount --bind /dev/null "$path" ;;
+        folder) mount --bind "$empty" "$path" ;;
+      esac || exit 125
+    done <"$0"
+    rmdir "$empty"
+    exec "$@"' "$list" "$@"
+}

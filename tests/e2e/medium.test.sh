@@ -10,11 +10,12 @@ start_x
 work=$(mktemp -d)
 _cleanup+=("rm -rf '$work'")
 LUMACREST_PROGRAM=$menu "$LUMACREST_SOURCE/tools/make-medium" "$work/medium" >/dev/null
-for f in lumacrest autorun.sh LEESMIJ.txt Lumacrest.ini dam/comments.txt; do
+for f in lumacrest/lumacrest lumacrest/qt.conf lumacrest/MANIFEST lumacrest/lib/libQt6Core.so.6 \
+  autorun.sh LEESMIJ.txt Lumacrest.ini dam/comments.txt; do
   [ -e "$work/medium/$f" ] || fail "$f missing on the medium"
 done
 # As on a FAT stick without execute bits, or a medium mounted noexec.
-chmod 644 "$work/medium/lumacrest"
+chmod 644 "$work/medium/lumacrest/lumacrest"
 
 cd /
 SDL_AUDIODRIVER=dummy sh "$work/medium/autorun.sh" 2>"$work/stderr.log" &
