@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "vcl/Files.h"
 #include "winapi/ExecOrInterpret.h"
+#include "winapi/LocalPath.h"
 #include "winapi/ShellApi.h"
 
 extern char** environ;
@@ -57,17 +57,8 @@ class TFd {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool EqualsIgnoringCase(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (FoldAscii(A[i]) != FoldAscii(B[i])) return false;
-  return true;
-}
-
 bool EndsWithIgnoringCase(std::string_view S, std::string_view Suffix) {
-  return S.size() >= Suffix.size() && EqualsIgnoringCase(S.substr(S.size() - Suffix.size()), Suffix);
+  return S.size() >= Suffix.size() && SameTextAscii(S.substr(S.size() - Suffix.size()), Suffix);
 }
 
 // "https:", "mailto:": a letter, then at least one more letter, digit, '+', '-' or '.', then ':'.
@@ -155,7 +146,7 @@ std::optional<TCommand> Opener(const std::string& Target) {
 // The addresses that a link may open: mail and the web.
 bool IsDocumentAddress(std::string_view Target) {
   for (std::string_view scheme : {"mailto:", "http:", "https:", "ftp:"})
-    if (Target.size() >= scheme.size() && EqualsIgnoringCase(Target.substr(0, scheme.size()), scheme))
+    if (Target.size() >= scheme.size() && SameTextAscii(Target.substr(0, scheme.size()), scheme))
       return true;
   return false;
 }
@@ -329,7 +320,7 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo) {
   if (!pExecInfo || pExecInfo->cbSize != sizeof(SHELLEXECUTEINFOA)) return FALSE;
   if (Hook()) return Hook()(*pExecInfo);
   pExecInfo->hProcess = nullptr;
-  if (pExecInfo->lpVerb && !EqualsIgnoringCase(pExecInfo->lpVerb, "open")) return FALSE;
+  if (pExecInfo->lpVerb && !SameTextAscii(pExecInfo->lpVerb, "open")) return FALSE;
   if (!pExecInfo->lpFile) return FALSE;
   const std::size_t length = strnlen(pExecInfo->lpFile, MAX_PATH);
   if (length == 0 || length >= static_cast<std::size_t>(MAX_PATH)) return FALSE;

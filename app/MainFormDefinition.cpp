@@ -1,7 +1,7 @@
 // The menu window, record by record in definition order. Each record creates one component
 // owned by the window, gives it its parent and its stored properties in stored order.
 
-#include "resources/MainFormDefinition.h"
+#include "app/MainFormDefinition.h"
 
 #include <string>
 #include <string_view>
