@@ -5,9 +5,9 @@
 #include <exception>
 #include <string>
 
+#include "app/MainFormDefinition.h"
 #include "app/MenuFile.h"
 #include "app/MenuLookups.h"
-#include "resources/MainFormDefinition.h"
 #include "vcl/Dialogs.h"
 #include "winapi/MMSystem.h"
 #include "winapi/ShellApi.h"
@@ -98,15 +98,14 @@ void TfMain::ArrangeControls() {
 // ---- Browsing ---------------------------------------------------------------------------
 
 void TfMain::FillCategories() {
-  FCategoryList = std::make_unique<TStringList>();
   lbSoort->Clear();
   lbTitel->Clear();
   RichEdit->Clear();
-  FCategoryList->SetSorted(true);
-  FCategoryList->Duplicates = TDuplicates::dupIgnore;
-  CollectCategories(*FMenuLines, *FCategoryList);
-  lbSoort->Items().AddStrings(*FCategoryList);
-  FCategoryList.reset();
+  TStringList categories;
+  categories.SetSorted(true);
+  categories.Duplicates = TDuplicates::dupIgnore;
+  CollectCategories(*FMenuLines, categories);
+  lbSoort->Items().AddStrings(categories);
   lbSoort->SetItemIndex(0);
 }
 
@@ -115,22 +114,19 @@ void TfMain::FillTitles(int categoryIndex) {
   RichEdit->Clear();
   // The category's name is read for the first line; the list does not change while we scan.
   if (FMenuLines->Count() == 0) return;
-  const std::string key = KEY_SOORT + lbSoort->Items()[categoryIndex];
-  for (int i = FindEntryLine(*FMenuLines, 0, key, KEY_TITEL); i >= 0;
-       i = FindEntryLine(*FMenuLines, i + 1, key, KEY_TITEL))
-    lbTitel->Items().Add(KeyValue((*FMenuLines)[i + 1], KEY_TITEL));
+  CollectTitles(*FMenuLines, lbSoort->Items()[categoryIndex],
+                [this](const std::string& Title) { lbTitel->Items().Add(Title); });
 }
 
 void TfMain::ShowDescription(int titleIndex) {
   RichEdit->Clear();
   if (FMenuLines->Count() == 0) return;
-  const std::string key = KEY_TITEL + lbTitel->Items()[titleIndex];
+  const std::string title = lbTitel->Items()[titleIndex];
   // Each matching entry in file order, until one's description loads.
-  for (int i = FindEntryLine(*FMenuLines, 0, key, KEY_DIRC); i >= 0;
-       i = FindEntryLine(*FMenuLines, i + 1, key, KEY_DIRC)) {
+  for (int i = FindTitleEntry(*FMenuLines, 0, title); i >= 0;
+       i = FindTitleEntry(*FMenuLines, i + 1, title)) {
     try {
-      RichEdit->Lines().LoadFromFile(".\\" + KeyValue((*FMenuLines)[i + 1], KEY_DIRC) +
-                                     "\\comments.txt");
+      RichEdit->Lines().LoadFromFile(DescriptionFile(*FMenuLines, i));
       return;
     } catch (const std::exception&) {
       RichEdit->Lines().Add("Geen bestand gevonden...");
@@ -150,24 +146,17 @@ void TfMain::hvInstallClick(TObject*) {
     ShowMessage("Kies eerst een Titel...");
     return;
   }
-  std::string folder = " ";
-  std::string installer = " ";
   // The first line that holds the title anywhere, key or not.
-  const int i = FindLine(*FMenuLines, lbTitel->Items()[selected]);
-  if (i >= 0) {
-    const TStringList& lines = *FMenuLines;
-    if (!HasKey(lines[i + 1], KEY_DIRC)) {
-      ShowMessage("DIRC van " + lines[i] + " niet gevonden...");
-      return;
-    }
-    folder = KeyValue(lines[i + 1], KEY_DIRC);
-    if (!HasKey(lines[i + 2], KEY_EXEC)) {
-      ShowMessage("EXEC van " + lines[i] + " niet gevonden...");
-      return;
-    }
-    installer = KeyValue(lines[i + 2], KEY_EXEC);
+  const TInstallLookup found = FindInstaller(*FMenuLines, lbTitel->Items()[selected]);
+  if (found.Result == TInstallLookup::irNoFolder) {
+    ShowMessage("DIRC van " + (*FMenuLines)[found.Line] + " niet gevonden...");
+    return;
   }
-  ShellOpen(".\\" + folder + "\\" + installer, TTargetKind::tkInstaller);
+  if (found.Result == TInstallLookup::irNoInstaller) {
+    ShowMessage("EXEC van " + (*FMenuLines)[found.Line] + " niet gevonden...");
+    return;
+  }
+  ShellOpen(".\\" + found.Folder + "\\" + found.Installer, TTargetKind::tkInstaller);
 }
 
 void TfMain::hvEmailClick(TObject*) { ShellOpen(FEmail, TTargetKind::tkLink); }

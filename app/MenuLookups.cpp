@@ -34,3 +34,36 @@ int FindLine(const TStringList& MenuLines, std::string_view Text) {
     if (HasKey(MenuLines[i], Text)) return i;
   return -1;
 }
+
+void CollectTitles(const TStringList& MenuLines, std::string_view Category,
+                   const std::function<void(const std::string&)>& Add) {
+  const std::string key = KEY_SOORT + std::string(Category);
+  for (int i = FindEntryLine(MenuLines, 0, key, KEY_TITEL); i >= 0;
+       i = FindEntryLine(MenuLines, i + 1, key, KEY_TITEL))
+    Add(KeyValue(MenuLines[i + 1], KEY_TITEL));
+}
+
+int FindTitleEntry(const TStringList& MenuLines, int From, std::string_view Title) {
+  return FindEntryLine(MenuLines, From, KEY_TITEL + std::string(Title), KEY_DIRC);
+}
+
+std::string DescriptionFile(const TStringList& MenuLines, int Entry) {
+  return ".\\" + KeyValue(MenuLines[Entry + 1], KEY_DIRC) + "\\comments.txt";
+}
+
+TInstallLookup FindInstaller(const TStringList& MenuLines, std::string_view Title) {
+  TInstallLookup found{TInstallLookup::irNoTitleLine, FindLine(MenuLines, Title), " ", " "};
+  if (found.Line < 0) return found;
+  if (!HasKey(MenuLines[found.Line + 1], KEY_DIRC)) {
+    found.Result = TInstallLookup::irNoFolder;
+    return found;
+  }
+  if (!HasKey(MenuLines[found.Line + 2], KEY_EXEC)) {
+    found.Result = TInstallLookup::irNoInstaller;
+    return found;
+  }
+  found.Result = TInstallLookup::irFound;
+  found.Folder = KeyValue(MenuLines[found.Line + 1], KEY_DIRC);
+  found.Installer = KeyValue(MenuLines[found.Line + 2], KEY_EXEC);
+  return found;
+}

@@ -2,6 +2,8 @@
 // The lookups that browsing and launching make in the menu lines, with the key test, key value
 // and next-line rules of the menu file. Toolkit-free; every lookup scans the lines afresh.
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "vcl/StringList.h"
@@ -21,3 +23,27 @@ int FindEntryLine(const TStringList& MenuLines, int From, std::string_view Key,
 // The index of the first line that has Text anywhere; -1 when none has (an empty Text is found
 // nowhere).
 int FindLine(const TStringList& MenuLines, std::string_view Text);
+
+// Hands Add the "TITEL=" value of the line after every line that has Category's "SOORT=" key
+// and whose next line has "TITEL=", one by one in file order. Raises the list's index error
+// when such a key stands on the last line (see FindEntryLine); the titles before it are added.
+void CollectTitles(const TStringList& MenuLines, std::string_view Category,
+                   const std::function<void(const std::string&)>& Add);
+
+// The line at or after From that starts an entry of Title (its "TITEL=" line, followed by a
+// "DIRC=" line); -1 when there is none.
+int FindTitleEntry(const TStringList& MenuLines, int From, std::string_view Title);
+
+// The description file of the entry that FindTitleEntry found at Entry: ".\DIRC\comments.txt".
+std::string DescriptionFile(const TStringList& MenuLines, int Entry);
+
+// Where Installeer looks for a title's installer: the first line that holds the title
+// anywhere (FindLine), then "DIRC=" on the next line and "EXEC=" on the one after.
+struct TInstallLookup {
+  enum TResult { irNoTitleLine, irFound, irNoFolder, irNoInstaller };
+  TResult Result;
+  int Line;               // the title's line; -1 for irNoTitleLine
+  std::string Folder;     // " " unless found
+  std::string Installer;  // " " unless found
+};
+TInstallLookup FindInstaller(const TStringList& MenuLines, std::string_view Title);

@@ -150,4 +150,62 @@ TEST(MenuLookups, LineWithText) {
   EXPECT_EQ(FindLine(menu, ""), -1);
 }
 
+// The titles of a category arrive in file order; a key on the last line raises the index
+// error after the titles before it were handed over, as the window lists them.
+TEST(MenuLookups, TitlesOfACategory) {
+  TStringList list;
+  const TStringList& menu =
+      Fill(list, {"[a]", "SOORT=Spellen", "TITEL=Schaak", "DIRC=s", "[b]", "SOORT=Hulp",
+                  "TITEL=Klok", "[c]", "SOORT=Spellen", "TITEL=Dammen", "SOORT=Spellen"});
+  std::vector<std::string> titles;
+  auto add = [&](const std::string& Title) { titles.push_back(Title); };
+  CollectTitles(menu, "Hulp", add);
+  EXPECT_EQ(titles, std::vector<std::string>({"Klok"}));
+  titles.clear();
+  EXPECT_THROW(CollectTitles(menu, "Spellen", add), EStringListError);
+  EXPECT_EQ(titles, std::vector<std::string>({"Schaak", "Dammen"}));
+}
+
+TEST(MenuLookups, DescriptionOfATitle) {
+  TStringList list;
+  const TStringList& menu = Fill(list, {"[a]", "TITEL=Dammen", "EXEC=x", "[b]", "TITEL=Dammen",
+                                        "DIRC=dam", "[c]", "TITEL=Dammen", "DIRC=dam2"});
+  const int first = FindTitleEntry(menu, 0, "Dammen");
+  ASSERT_EQ(first, 4);
+  EXPECT_EQ(DescriptionFile(menu, first), ".\\dam\\comments.txt");
+  EXPECT_EQ(FindTitleEntry(menu, first + 1, "Dammen"), 7);
+  EXPECT_EQ(FindTitleEntry(menu, 0, "Schaak"), -1);
+}
+
+TEST(MenuLookups, InstallerOfATitle) {
+  using R = TInstallLookup;
+  struct {
+    const char* Name;
+    TLines Menu;
+    R::TResult Result;
+    int Line;
+    std::string Folder, Installer;
+  } cases[] = {
+      {"found", {"[p]", "TITEL=Klok", "DIRC=klok", "EXEC=setup.exe"}, R::irFound, 1, "klok", "setup.exe"},
+      // The first line holding the title anywhere, even the CD's own title.
+      {"first holder", {"CDTITEL=Klok", "DIRC=cd", "EXEC=cd.exe", "TITEL=Klok", "DIRC=klok", "EXEC=s"},
+       R::irFound, 0, "cd", "cd.exe"},
+      {"no title line", {"[p]", "TITEL=Dammen", "DIRC=dam", "EXEC=s"}, R::irNoTitleLine, -1, " ", " "},
+      {"no folder", {"[p]", "TITEL=Klok", "EXEC=setup.exe", "DIRC=klok"}, R::irNoFolder, 1, " ", " "},
+      {"no installer", {"[p]", "TITEL=Klok", "DIRC=klok", "[q]"}, R::irNoInstaller, 1, " ", " "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TStringList list;
+    const TInstallLookup found = FindInstaller(Fill(list, c.Menu), "Klok");
+    EXPECT_EQ(found.Result, c.Result);
+    EXPECT_EQ(found.Line, c.Line);
+    EXPECT_EQ(found.Folder, c.Folder);
+    EXPECT_EQ(found.Installer, c.Installer);
+  }
+  // The folder line read past the end raises the list's index error.
+  TStringList list;
+  EXPECT_THROW(FindInstaller(Fill(list, {"[p]", "TITEL=Klok"}), "Klok"), EStringListError);
+}
+
 }  // namespace
