@@ -17,12 +17,6 @@ TComponent* TComponent::Components(int Index) const {
   return FComponents[static_cast<std::size_t>(Index)].get();
 }
 
-TComponent* TComponent::FindComponent(std::string_view AName) const {
-  for (const auto& component : FComponents)
-    if (component->Name == AName) return component.get();
-  return nullptr;
-}
-
 void TComponent::InsertComponent(TOwned<TComponent> AComponent) {
   AComponent->FOwner = this;
   FComponents.push_back(std::move(AComponent));

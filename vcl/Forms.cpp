@@ -17,6 +17,7 @@
 #include "vcl/ControlWidget.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
+#include "vcl/Exception.h"
 #include "vcl/OwnFonts.h"
 #include "vcl/QtBridge.h"
 #include "vcl/StdCtrls.h"
@@ -27,13 +28,7 @@ TApplication* Application = nullptr;
 
 void HandleException(std::exception_ptr Error) noexcept {
   if (Application) return Application->HandleException(Error);
-  try {
-    std::rethrow_exception(Error);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "Unknown exception\n");
-  }
+  PrintException(Error);
 }
 
 namespace {
@@ -154,7 +149,6 @@ void TForm::Show() {
 
 void TForm::Hide() { Widget()->hide(); }
 
-void TForm::Close() { Widget()->close(); }
 
 void TForm::AfterConstruction() {
   TWinControl::AfterConstruction();
@@ -269,7 +263,6 @@ void TApplication::Terminate() {
     QMetaObject::invokeMethod(FQtApplication.get(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void TApplication::ShowException(const Exception& E) {
   std::string text = E.Message();

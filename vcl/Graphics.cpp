@@ -162,20 +162,6 @@ void TCanvas::FillRect(const TRect& Rect) {
   if (drawing) drawing->fillRect(ToQRect(Rect), ToQColor(Brush.Color));
 }
 
-void TCanvas::TextOut(int X, int Y, const std::string& Text) {
-  TDrawing drawing(*this);
-  if (!drawing) return;
-  const QFont font = ToQFont(Font);
-  const QFontMetrics metrics(font);
-  const QString text = ToQString(Text);
-  if (Brush.Style != TBrushStyle::bsClear)
-    drawing->fillRect(QRect(X, Y, metrics.horizontalAdvance(text), metrics.height()),
-                      ToQColor(Brush.Color));
-  drawing->setFont(font);
-  drawing->setPen(ToQColor(Font.Color));
-  drawing->drawText(X, Y + metrics.ascent(), text);
-}
-
 void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Canvas, const TRect& Source) {
   const QImage* source = Canvas.Image();
   if (!source || source->isNull()) return;

@@ -74,11 +74,6 @@ void TStringList::AddStrings(std::vector<std::string_view> Strings) {
   FItems = std::move(merged);
 }
 
-void TStringList::Delete(int Index) {
-  if (Index < 0 || Index >= Count()) RaiseListIndexError(Index);
-  FItems.erase(FItems.begin() + Index);
-}
-
 void TStringList::DeleteIf(const std::function<bool(const std::string&)>& Blank) {
   FItems.erase(std::remove_if(FItems.begin(), FItems.end(), Blank), FItems.end());
 }

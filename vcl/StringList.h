@@ -25,7 +25,6 @@ class TStringList : public TObject {
   // behind each insertion (the square of n when they come in descending order). The texts
   // are copied; only those that stay are copied.
   void AddStrings(std::vector<std::string_view> Strings);
-  void Delete(int Index);
   void Clear() { FItems.clear(); }
   // Removes every item for which Blank is true, keeping the order of the rest.
   void DeleteIf(const std::function<bool(const std::string&)>& Blank);

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "vcl/Exception.h"
+
+void PrintException(std::exception_ptr Error) noexcept {
+  try {
+    std::rethrow_exception(Error);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "Unknown exception\n");
+  }
+}
 
 void RaiseListIndexError(long long Index) {
   throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
