@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Embedded.h"
 #include "common/PacedOutput.h"
 #include "common/Pump.h"
 #include "common/TestSounds.h"
@@ -26,13 +27,6 @@
 #include "winapi/Resources.h"
 
 namespace {
-
-std::string_view Embedded(const char* Name, LPCSTR Type = RT_RCDATA) {
-  const HRSRC found = FindResourceA(nullptr, Name, Type);
-  if (!found) return {};
-  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))),
-          SizeofResource(nullptr, found)};
-}
 
 // The test sounds' markers for the four sound properties.
 constexpr int GLOW_SOUND = 201, UNGLOW_SOUND = 202, PRESS_SOUND = 203, UNPRESS_SOUND = 204;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MenuWindow.h"
+#include "common/Embedded.h"
 #include "common/TestSounds.h"
 #include "vcl/Jpeg.h"
 #include "winapi/Resources.h"
@@ -185,10 +186,9 @@ TEST(WindowDefinition, WindowAndControlProperties) {
 
 // Bits per pixel of an embedded BMP, from its information header.
 int BitsPerPixel(const char* Name) {
-  const HRSRC found = FindResourceA(HInstance(), Name, RT_RCDATA);
-  if (!found || SizeofResource(HInstance(), found) < 30) return 0;
-  const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(HInstance(), found)));
-  return bytes[28] | (bytes[29] << 8);
+  const std::string_view bmp = Embedded(Name);
+  if (bmp.size() < 30) return 0;
+  return static_cast<unsigned char>(bmp[28]) | (static_cast<unsigned char>(bmp[29]) << 8);
 }
 
 TEST(WindowDefinition, PicturesAndSounds) {
