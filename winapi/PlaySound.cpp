@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "vcl/Files.h"
+#include "winapi/LocalPath.h"
 #include "winapi/MMSystem.h"
 #include "winapi/Resources.h"
 #include "winapi/SoundFile.h"
