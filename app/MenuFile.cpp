@@ -24,16 +24,36 @@ bool IsBlank(std::string_view Line) {
 void LoadMenuFile(TStringList& MenuLines, const std::string& FileName) {
   // One byte more than allowed tells a file that is too large, without reading it all.
   const std::string bytes = ReadWholeFile(FileName, MAX_MENU_FILE_BYTES + 1);
-  if (bytes.size() > MAX_MENU_FILE_BYTES)
+  SetMenuText(MenuLines, bytes, FileName);
+}
+
+void SetMenuText(TStringList& MenuLines, std::string_view Bytes, const std::string& FileName) {
+  if (Bytes.size() > MAX_MENU_FILE_BYTES)
     throw EMenuFileTooLarge("Menu file \"" + FileName + "\" is larger than " +
                             std::to_string(MAX_MENU_FILE_BYTES >> 20) + " MB");
   // Blank lines would go in the scan anyway; a file of nothing but line ends would otherwise
   // take dozens of times its size as empty items first.
   const auto notBlank = [](std::string_view Line) { return !IsBlank(Line); };
-  if (TStringList::CountLines(bytes, notBlank) > MAX_MENU_LINES)
+  if (TStringList::CountLines(Bytes, notBlank) > MAX_MENU_LINES)
     throw EMenuFileTooManyLines("Menu file \"" + FileName + "\" has more than " +
                                 std::to_string(MAX_MENU_LINES) + " lines");
-  MenuLines.SetText(bytes, notBlank);
+  MenuLines.SetText(Bytes, notBlank);
+}
+
+std::vector<int> MenuLineNumbers(std::string_view Bytes) {
+  std::vector<int> numbers;
+  int number = 0;
+  TStringList::ForEachLine(Bytes, [&](std::string_view Line) {
+    ++number;
+    if (!IsBlank(Line)) numbers.push_back(number);
+  });
+  return numbers;
+}
+
+std::string_view HeaderKeyOf(std::string_view Line) {
+  for (std::string_view key : {KEY_CDTITEL, KEY_EMAIL, KEY_WELKOM, KEY_HOMEPAGE})
+    if (HasKey(Line, key)) return key;
+  return {};
 }
 
 TMenuHeader ScanMenuLines(TStringList& MenuLines) {
@@ -49,12 +69,10 @@ TMenuHeader ScanMenuLines(TStringList& MenuLines) {
   // A line that holds a header key is never blank, so taking the values in one pass and then
   // dropping the blank lines gives what examining each line in turn gives.
   for (const std::string& line : MenuLines) {
-    for (const auto& [key, field] : keys) {
-      if (HasKey(line, key)) {
-        *field = KeyValue(line, key);
-        break;
-      }
-    }
+    const std::string_view key = HeaderKeyOf(line);
+    if (key.empty()) continue;
+    for (const auto& [name, field] : keys)
+      if (name == key) *field = KeyValue(line, key);
   }
   MenuLines.DeleteIf([](const std::string& line) { return IsBlank(line); });
   return header;

@@ -120,6 +120,11 @@ std::size_t TStringList::CountLines(std::string_view Text, bool (*Keep)(std::str
   return count;
 }
 
+void TStringList::ForEachLine(std::string_view Text,
+                              const std::function<void(std::string_view Line)>& Line) {
+  ::ForEachLine(Text, Line);
+}
+
 void TStringList::SetText(std::string_view Text, bool (*Keep)(std::string_view Line)) {
   FItems.clear();
   // Counted first, so that the list is made at its size and never holds two copies of itself
