@@ -77,6 +77,13 @@ TFound Find(const std::string& WindowsPath) {
   return {THow::Missing, turned};
 }
 
+// Whether the file's own name, not only a folder above it, is spelled otherwise than written.
+bool NameDiffers(const TFound& Found, std::string_view WindowsPath) {
+  const std::size_t slash = WindowsPath.find_last_of('\\');
+  const std::string_view written = slash == std::string_view::npos ? WindowsPath : WindowsPath.substr(slash + 1);
+  return fs::path(Found.Path).filename().string() != written;
+}
+
 class TChecker {
  public:
   explicit TChecker(TCheckResult& AResult) : FResult(AResult) {}
@@ -318,9 +325,8 @@ void TChecker::CheckEntry(int t) {
     return;
   }
   std::string folder, installer;
-  if (!CheckInstall(t, title, folder, installer)) return;
   CheckDescriptionLookup(t, title);
-  CheckFolder(t, shown, folder, installer);
+  if (CheckInstall(t, title, folder, installer)) CheckFolder(t, shown, folder, installer);
 }
 
 void TChecker::CheckUnlisted(int t, const std::string& Title) {
@@ -399,16 +405,24 @@ bool TChecker::CheckInstall(int t, const std::string& Title, std::string& Folder
 }
 
 void TChecker::CheckDescriptionLookup(int t, const std::string& Title) {
-  const std::string key = KEY_TITEL + Title;
-  const int j = FindEntryLine(FLines, 0, key, KEY_DIRC);  // t's own line matches: no index error
-  if (j == t || KeyValue(FLines[j + 1], KEY_DIRC) == KeyValue(FLines[t + 1], KEY_DIRC)) return;
+  if (t + 1 >= FLines.Count()) return;  // cut short: said by the install lookup
+  // Earlier lines than t are never the last: this lookup raises no index error before t.
+  int j = -1;
+  try {
+    j = FindEntryLine(FLines, 0, KEY_TITEL + Title, KEY_DIRC);
+  } catch (const EStringListError&) {
+    return;
+  }
+  if (j < 0 || j == t) return;
+  if (HasKey(FLines[t + 1], KEY_DIRC) && KeyValue(FLines[j + 1], KEY_DIRC) == KeyValue(FLines[t + 1], KEY_DIRC))
+    return;
   Add(t, Shown(Title), "description-elsewhere",
       {"de toelichting komt van het programma op regel " + std::to_string(LineOf(j)) + " (" +
-           Quoted(FLines[j]) + "), want die titel begint met deze",
+           Quoted(FLines[j]) + "), want die regel begint met \"TITEL=" + Shown(Title) + "\"",
        "the description is that of the program on line " + std::to_string(LineOf(j)) + " (" +
-           Quoted(FLines[j]) + "), since that title begins with this one"},
-      {"kies titels waarvan geen het begin van een andere is, of zet de kortere eerst",
-       "choose titles of which none begins another, or put the shorter one first"});
+           Quoted(FLines[j]) + "), since that line begins with \"TITEL=" + Shown(Title) + "\""},
+      {"kies titels waarvan geen het begin van een andere is",
+       "choose titles of which none begins another"});
 }
 
 // False, after saying so, when Found lies outside the medium.
@@ -536,7 +550,7 @@ void TChecker::CheckInstaller(int t, const std::string& Title, const std::string
            "instead of running it"},
           {"begin het script met een regel zoals #!/bin/sh", "begin the script with a line such as #!/bin/sh"});
   }
-  if (found.How == THow::OtherCase)
+  if (found.How == THow::OtherCase && NameDiffers(found, Target))
     Add(t, Title, "installer-case",
         {"het installatieprogramma staat er alleen als " + Quoted(found.Path.substr(2)),
          "the installer exists only as " + Quoted(found.Path.substr(2))},
@@ -567,7 +581,7 @@ void TChecker::CheckDescription(int t, const std::string& Title, const std::stri
         {"maak er een leesbaar, gewoon bestand van", "make it a readable regular file"});
     return;
   }
-  if (found.How == THow::OtherCase)
+  if (found.How == THow::OtherCase && NameDiffers(found, Path))
     Add(t, Title, "description-case",
         {"de toelichting staat er alleen als " + Quoted(found.Path.substr(2)),
          "the description exists only as " + Quoted(found.Path.substr(2))},
