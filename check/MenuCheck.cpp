@@ -107,10 +107,10 @@ class TChecker {
   void CheckHeader();
   void CheckWelcomeSound(int Index, const std::string& Value);
   void CollectListing();
-  void CheckEntry(int t);
+  void CheckEntry(int t, std::size_t Entry);
   void CheckUnlisted(int t, const std::string& Title);
-  bool CheckInstall(int t, const std::string& Title, std::string& Folder, std::string& Installer);
-  void CheckDescriptionLookup(int t, const std::string& Title);
+  bool CheckInstall(int t, int i, const std::string& Title, std::string& Folder, std::string& Installer);
+  void CheckDescriptionLookup(int t, const std::vector<int>& Matches, const std::string& Title);
   bool CheckOnMedium(int t, const std::string& Title, const TFound& Found, const char* WhatNl,
                      const char* WhatEn);
   void CheckFolder(int t, const std::string& Title, const std::string& Folder,
@@ -123,6 +123,8 @@ class TChecker {
   std::vector<int> FNumbers;
   TStringList FCategories;
   std::vector<std::vector<int>> FListedUnder;  // per title line: the categories listing it
+  std::vector<std::vector<int>> FInstallLines;      // per entry: the first line with its title
+  std::vector<std::vector<int>> FDescriptionLines;  // per entry: the lines with "TITEL=" + title
   std::string FRoot;                           // the medium's folder, canonical
 };
 
@@ -158,8 +160,19 @@ void TChecker::Run(const std::string& MenuFile) {
   CheckText(bytes);
   CheckHeader();
   CollectListing();
-  for (int t = 0; t < FLines.Count(); ++t)
-    if (HasKey(FLines[t], KEY_TITEL)) CheckEntry(t);
+  // The lookups of every title at once: Installeer's (the title anywhere) and the
+  // description's ("TITEL=" and the title).
+  std::vector<int> entries;
+  std::vector<std::string> titles, titleKeys;
+  for (int t = 0; t < FLines.Count(); ++t) {
+    if (!HasKey(FLines[t], KEY_TITEL)) continue;
+    entries.push_back(t);
+    titles.push_back(KeyValue(FLines[t], KEY_TITEL));
+    titleKeys.push_back(KEY_TITEL + titles.back());
+  }
+  FInstallLines = FindLinesWithEach(FLines, titles, 1);
+  FDescriptionLines = FindLinesWithEach(FLines, titleKeys);
+  for (std::size_t e = 0; e < entries.size(); ++e) CheckEntry(entries[e], e);
   std::stable_sort(FResult.Problems.begin(), FResult.Problems.end(),
                    [](const TCheckProblem& A, const TCheckProblem& B) { return A.Line < B.Line; });
 }
@@ -277,27 +290,29 @@ void TChecker::CollectListing() {
          "begin every program with a section line such as [Programma 1], followed by SOORT="});
     return;
   }
+  std::vector<std::string> keys;
+  for (const std::string& name : FCategories) keys.push_back(KEY_SOORT + name);
+  const std::vector<std::vector<int>> matches = FindLinesWithEach(FLines, keys);
+  const int last = FLines.Count() - 1;
   for (int k = 0; k < FCategories.Count(); ++k) {
-    const std::string key = KEY_SOORT + FCategories[k];
-    try {
-      for (int i = FindEntryLine(FLines, 0, key, KEY_TITEL); i >= 0;
-           i = FindEntryLine(FLines, i + 1, key, KEY_TITEL))
+    for (int i : matches[static_cast<std::size_t>(k)]) {
+      if (i == last) {
+        // The title list reads the line after it: past the end.
+        Add(last, {}, "cut-short",
+            {"het menu eindigt midden in een programma: wie soort " + Quoted(FCategories[k]) +
+                 " kiest, krijgt \"List index out of bounds (" + std::to_string(last + 1) + ")\"",
+             "the menu ends in the middle of a program: choosing the kind " + Quoted(FCategories[k]) +
+                 " shows \"List index out of bounds (" + std::to_string(last + 1) + ")\""},
+            {"maak het programma af met TITEL=, DIRC= en EXEC=, of haal de regel weg",
+             "complete the program with TITEL=, DIRC= and EXEC=, or remove the line"});
+      } else if (HasKey(FLines[i + 1], KEY_TITEL)) {
         FListedUnder[static_cast<std::size_t>(i + 1)].push_back(k);
-    } catch (const EStringListError& e) {
-      // Only the last line can end the scan so.
-      const int last = FLines.Count() - 1;
-      Add(last, {}, "cut-short",
-          {"het menu eindigt midden in een programma: wie soort " + Quoted(FCategories[k]) +
-               " kiest, krijgt \"" + e.Message() + "\"",
-           "the menu ends in the middle of a program: choosing the kind " + Quoted(FCategories[k]) +
-               " shows \"" + e.Message() + "\""},
-          {"maak het programma af met TITEL=, DIRC= en EXEC=, of haal de regel weg",
-           "complete the program with TITEL=, DIRC= and EXEC=, or remove the line"});
+      }
     }
   }
 }
 
-void TChecker::CheckEntry(int t) {
+void TChecker::CheckEntry(int t, std::size_t Entry) {
   const std::string title = KeyValue(FLines[t], KEY_TITEL);
   const std::string shown = Shown(title);
   const auto& listed = FListedUnder[static_cast<std::size_t>(t)];
@@ -325,8 +340,10 @@ void TChecker::CheckEntry(int t) {
     return;
   }
   std::string folder, installer;
-  CheckDescriptionLookup(t, title);
-  if (CheckInstall(t, title, folder, installer)) CheckFolder(t, shown, folder, installer);
+  CheckDescriptionLookup(t, FDescriptionLines[Entry], title);
+  // The title stands in its own line at least.
+  if (CheckInstall(t, FInstallLines[Entry].at(0), title, folder, installer))
+    CheckFolder(t, shown, folder, installer);
 }
 
 void TChecker::CheckUnlisted(int t, const std::string& Title) {
@@ -362,9 +379,8 @@ void TChecker::CheckUnlisted(int t, const std::string& Title) {
 }
 
 // What Installeer does for Title, as the window does it. False when it goes wrong.
-bool TChecker::CheckInstall(int t, const std::string& Title, std::string& Folder, std::string& Installer) {
+bool TChecker::CheckInstall(int t, int i, const std::string& Title, std::string& Folder, std::string& Installer) {
   const std::string shown = Shown(Title);
-  const int i = FindLine(FLines, Title);
   const auto next = [&](int At) -> const std::string* { return At < FLines.Count() ? &FLines[At] : nullptr; };
   const std::string* dirc = next(i + 1);
   const std::string* exec = next(i + 2);
@@ -404,14 +420,17 @@ bool TChecker::CheckInstall(int t, const std::string& Title, std::string& Folder
   return false;
 }
 
-void TChecker::CheckDescriptionLookup(int t, const std::string& Title) {
+void TChecker::CheckDescriptionLookup(int t, const std::vector<int>& Matches, const std::string& Title) {
   if (t + 1 >= FLines.Count()) return;  // cut short: said by the install lookup
-  // Earlier lines than t are never the last: this lookup raises no index error before t.
+  // The first line with the key whose next line has "DIRC="; lines before t are never the
+  // last, so no index error comes before t.
   int j = -1;
-  try {
-    j = FindEntryLine(FLines, 0, KEY_TITEL + Title, KEY_DIRC);
-  } catch (const EStringListError&) {
-    return;
+  for (int i : Matches) {
+    if (i + 1 >= FLines.Count()) break;
+    if (HasKey(FLines[i + 1], KEY_DIRC)) {
+      j = i;
+      break;
+    }
   }
   if (j < 0 || j == t) return;
   if (HasKey(FLines[t + 1], KEY_DIRC) && KeyValue(FLines[j + 1], KEY_DIRC) == KeyValue(FLines[t + 1], KEY_DIRC))
