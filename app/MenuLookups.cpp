@@ -140,19 +140,25 @@ std::vector<std::vector<int>> FindLinesWithEach(const TStringList& MenuLines,
                                                 const std::vector<std::string>& Texts,
                                                 std::size_t MaxPerText) {
   std::vector<std::vector<int>> found(Texts.size());
-  // Each distinct text once, sorted; Owners[k]: the texts equal to distinct text k.
+  if (MaxPerText == 0) return found;
+  // The automaton takes some twenty bytes per byte of text: a text longer than any real title
+  // (one line of 50 MB) is looked for on its own, in the lines at least as long as it.
+  constexpr std::size_t longText = 4096;
   std::vector<std::string_view> distinct;
-  for (const std::string& text : Texts)
-    if (!text.empty()) distinct.push_back(text);
+  for (int t = 0; t < static_cast<int>(Texts.size()); ++t) {
+    const std::string& text = Texts[static_cast<std::size_t>(t)];
+    if (text.size() <= longText) {
+      if (!text.empty()) distinct.push_back(text);
+      continue;
+    }
+    auto& lines = found[static_cast<std::size_t>(t)];
+    for (int i = 0; i < MenuLines.Count() && lines.size() < MaxPerText; ++i)
+      if (MenuLines[i].size() >= text.size() && HasKey(MenuLines[i], text)) lines.push_back(i);
+  }
+  // Each distinct text once, sorted.
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-  if (distinct.empty() || MaxPerText == 0) return found;
-  std::vector<std::vector<int>> owners(distinct.size());
-  for (int t = 0; t < static_cast<int>(Texts.size()); ++t) {
-    if (Texts[static_cast<std::size_t>(t)].empty()) continue;
-    const auto at = std::lower_bound(distinct.begin(), distinct.end(), std::string_view(Texts[static_cast<std::size_t>(t)]));
-    owners[static_cast<std::size_t>(at - distinct.begin())].push_back(t);
-  }
+  if (distinct.empty()) return found;
   const TTextAutomaton automaton(distinct);
   std::vector<std::vector<int>> lines(distinct.size());
   std::vector<int> seenOn(distinct.size(), -1);  // the last line each was found on
@@ -164,7 +170,11 @@ std::vector<std::vector<int>> FindLinesWithEach(const TStringList& MenuLines,
       at.push_back(i);
     });
   }
-  for (std::size_t k = 0; k < distinct.size(); ++k)
-    for (int t : owners[k]) found[static_cast<std::size_t>(t)] = lines[k];
+  for (std::size_t t = 0; t < Texts.size(); ++t) {
+    const std::string& text = Texts[t];
+    if (text.empty() || text.size() > longText) continue;
+    found[t] = lines[static_cast<std::size_t>(
+        std::lower_bound(distinct.begin(), distinct.end(), std::string_view(text)) - distinct.begin())];
+  }
   return found;
 }

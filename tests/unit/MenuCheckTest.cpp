@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "check/Report.h"
+#include "common/Bounded.h"
 #include "common/TempFolder.h"
 #include "common/Wav.h"
 
@@ -282,6 +284,49 @@ TEST(MenuCheck, AMenuThatCannotBeReadIsSaidSo) {
     EXPECT_FALSE(result.Why.Nl.empty());
     EXPECT_FALSE(result.Why.En.empty());
   }
+}
+
+// Hostile media: the check ends in bounded time and memory and says what it could not read.
+TEST(MenuCheck, HostileMediaAreBounded) {
+  std::string binary(1 << 20, '\0');
+  std::mt19937 random(3);
+  for (char& c : binary) c = static_cast<char>(random());
+  struct {
+    const char* Name;
+    std::function<void(TMedium&)> Make;
+    std::function<bool(const TCheckResult&)> Right;
+  } cases[] = {
+      {"binary menu", [&](TMedium& m) { m.Menu = binary; },
+       [](const TCheckResult& r) { return r.Readable && !r.Problems.empty(); }},
+      {"one line of 50 MB", [](TMedium& m) { m.Menu = "TITEL=" + std::string(50 << 20, 'a'); },
+       [](const TCheckResult& r) { return r.Readable && r.Count(TCheckSeverity::Problem) >= 1; }},
+      // A link to a device: it leaves the medium, and is never read.
+      {"a device as the description", [](TMedium& m) {
+         fs::remove(m.Cd / "klok/comments.txt");
+         fs::create_symlink("/dev/zero", m.Cd / "klok/comments.txt");
+       }, [](const TCheckResult& r) { return r.Problems.size() == 1 && r.Problems[0].Code == "leaves-medium"; }},
+      {"deeply nested rich text", [](TMedium& m) {
+         m.File("klok/comments.txt", "{\\rtf1 " + std::string(200000, '{') + "diep");
+       }, [](const TCheckResult& r) { return r.Readable && r.Problems.empty(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMedium medium;
+    c.Make(medium);
+    medium.File("Lumacrest.ini", medium.Menu);
+    const TBounded bounded = RunBounded(60, 600, [&] {
+      return c.Right(CheckMedium(medium.Cd.string(), "Lumacrest.ini"));
+    });
+    EXPECT_TRUE(bounded.Passed) << bounded.Why << " (" << bounded.Seconds << " s, " << bounded.GrownMb << " MB)";
+  }
+  // A device named like the menu file: refused, not read.
+  TMedium medium;
+  fs::create_symlink("/dev/zero", medium.Cd / "Lumacrest.ini");
+  const TBounded bounded = RunBounded(30, 100, [&] {
+    const TCheckResult result = CheckMedium(medium.Cd.string(), "Lumacrest.ini");
+    return !result.Readable && !result.Why.En.empty();
+  });
+  EXPECT_TRUE(bounded.Passed) << bounded.Why;
 }
 
 TEST(MenuCheck, ReportsInBothLanguagesAndAsJson) {

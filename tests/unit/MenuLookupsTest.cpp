@@ -190,6 +190,14 @@ TEST(MenuLookups, ManyTextsAtOnceMatchEachAlone) {
       EXPECT_EQ(first[t], line < 0 ? std::vector<int>{} : std::vector<int>{line}) << texts[t];
     }
   }
+  // Texts too long for the automaton are looked for on their own, with the same answers.
+  TStringList lines;
+  const TStringList& menu = Fill(lines, {"kort", std::string(6000, 'a'), "b" + std::string(5000, 'a'), "a"});
+  const std::vector<std::string> texts{std::string(5000, 'a'), "b" + std::string(4999, 'a'),
+                                       std::string(7000, 'a'), "a"};
+  const auto all = FindLinesWithEach(menu, texts);
+  for (std::size_t t = 0; t < texts.size(); ++t) EXPECT_EQ(all[t], LinesWith(menu, texts[t])) << t;
+  EXPECT_EQ(FindLinesWithEach(menu, texts, 1)[0], std::vector<int>{1});
 }
 
 }  // namespace
