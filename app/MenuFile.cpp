@@ -1,11 +1,29 @@
 #include "app/MenuFile.h"
 
 #include <array>
+#include <cstring>
 
 #include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 
-bool HasKey(std::string_view Line, std::string_view Key) { return Pos(Key, Line) != 0; }
+bool HasKey(std::string_view Line, std::string_view Key) {
+  // Every lookup tests every line, most of them with a key that holds '=': every occurrence of
+  // such a key has an '=' where the key has its first one, and a line has one or two '='.
+  // Testing at each '=' gives the same answer as the general search, several times faster.
+  const std::size_t equals = Key.find('=');
+  if (equals == std::string_view::npos || Key.size() > 64) return Pos(Key, Line) != 0;
+  if (Line.size() < Key.size()) return false;
+  const char* const first = Line.data();
+  const char* const last = first + (Line.size() - Key.size()) + equals;  // the last '=' that may begin a match
+  for (const char* at = first + equals; at <= last;) {
+    const void* found = std::memchr(at, '=', static_cast<std::size_t>(last - at) + 1);
+    if (!found) return false;
+    const char* const sign = static_cast<const char*>(found);
+    if (std::memcmp(sign - equals, Key.data(), Key.size()) == 0) return true;
+    at = sign + 1;
+  }
+  return false;
+}
 
 std::string KeyValue(std::string_view Line, std::string_view Key) {
   return Key.size() < Line.size() ? std::string(Line.substr(Key.size())) : std::string();

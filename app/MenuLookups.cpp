@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/MenuFile.h"
@@ -18,6 +19,14 @@ void CollectCategories(const TStringList& MenuLines, TStringList& Categories) {
     if (!collecting || !HasKey(line, key)) continue;
     // The key value: what follows the key's length, wherever the key stood.
     names.push_back(std::string_view(line).substr(std::min(key.size(), line.size())));
+  }
+  // A name spelled exactly as one before it would be dropped as equal to it: dropped here, a
+  // menu of many entries and few kinds sorts a few names rather than one per entry.
+  if (Categories.Duplicates == TDuplicates::dupIgnore) {
+    std::unordered_set<std::string_view> met;
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [&](std::string_view Name) { return !met.insert(Name).second; }),
+                names.end());
   }
   Categories.AddStrings(std::move(names));
 }

@@ -11,6 +11,7 @@
 #include "app/MenuFile.h"
 #include "vcl/Exception.h"
 #include "vcl/StringList.h"
+#include "vcl/SysUtils.h"
 
 namespace {
 
@@ -160,6 +161,23 @@ std::vector<int> LinesWith(const TStringList& MenuLines, const std::string& Text
   for (int i = 0; i < MenuLines.Count(); ++i)
     if (HasKey(MenuLines[i], Text)) found.push_back(i);
   return found;
+}
+
+// The key test's search at each '=' finds what a plain search finds, on lines and keys full of
+// '=' and of the key's other bytes.
+TEST(MenuLookups, KeyTestMatchesPlainSearch) {
+  std::mt19937 random(7);
+  const std::string alphabet = "==SOT";
+  const auto word = [&](int Most) {
+    std::string text;
+    for (int n = static_cast<int>(random() % static_cast<unsigned>(Most + 1)); n > 0; --n)
+      text += alphabet[random() % alphabet.size()];
+    return text;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string line = word(14), key = word(6);
+    ASSERT_EQ(HasKey(line, key), Pos(key, line) != 0) << "'" << line << "' '" << key << "'";
+  }
 }
 
 // All texts at once give what the key test gives for each alone, on random lines of a small
