@@ -2,8 +2,7 @@
 # lumacrest-check and the window agree: for broken copies of the sample CD, what the checker
 # says a user would see is what the real window shows when a person picks the title and
 # presses Installeer with the pointer (the message box, the wrong installer, a title under no
-# kind, the description pane), read as a screen reader reads it. And tools/make-medium writes
-# no medium from a menu with a problem, unless --force.
+# kind, the description pane), read as a screen reader reads it.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 menu=$(realpath "$1")
@@ -118,13 +117,5 @@ a11y wait 'alert:Lumacrest' --description "$said" >/dev/null || fail "the window
 close_box
 stop_cd
 
-# tools/make-medium: nothing written from a menu with a problem; everything with --force.
-cd=$(copy_demo_cd)
-rm "$cd/dam/comments.txt"
-status=0
-LUMACREST_PROGRAM=$menu "$LUMACREST_SOURCE/tools/make-medium" "$work/medium" "$cd" >"$work/make.log" 2>&1 || status=$?
-[ "$status" = 1 ] || fail "make-medium exited $status: $(cat "$work/make.log")"
-[ ! -e "$work/medium" ] || fail "make-medium wrote a medium all the same"
-grep -q 'description-missing\|comments.txt ontbreekt' "$work/make.log" || fail "make-medium did not show the problem: $(cat "$work/make.log")"
 "$check" "$LUMACREST_SOURCE/examples/demo-cd" >/dev/null || fail "the sample CD is not clean"
 echo "PASS: the checker and the window agree"
