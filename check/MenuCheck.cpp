@@ -422,24 +422,29 @@ bool TChecker::CheckInstall(int t, int i, const std::string& Title, std::string&
 
 void TChecker::CheckDescriptionLookup(int t, const std::vector<int>& Matches, const std::string& Title) {
   if (t + 1 >= FLines.Count()) return;  // cut short: said by the install lookup
-  // The first line with the key whose next line has "DIRC="; lines before t are never the
-  // last, so no index error comes before t.
+  const std::string ownFolder = HasKey(FLines[t + 1], KEY_DIRC) ? KeyValue(FLines[t + 1], KEY_DIRC) : "";
+  // The pane tries the lines with the key whose next line has "DIRC=", in file order, until a
+  // description opens; lines before t are never the last, so no index error comes before t.
   int j = -1;
   for (int i : Matches) {
-    if (i + 1 >= FLines.Count()) break;
-    if (HasKey(FLines[i + 1], KEY_DIRC)) {
-      j = i;
-      break;
+    if (i == t || i + 1 >= FLines.Count()) return;
+    if (!HasKey(FLines[i + 1], KEY_DIRC)) continue;
+    const std::string folder = KeyValue(FLines[i + 1], KEY_DIRC);
+    if (folder == ownFolder) return;
+    try {
+      ReadWholeFile(LocalPath(".\\" + folder + "\\comments.txt"), 0);
+    } catch (const std::exception&) {
+      continue;  // "Geen bestand gevonden...", and on to the next
     }
+    j = i;
+    break;
   }
-  if (j < 0 || j == t) return;
-  if (HasKey(FLines[t + 1], KEY_DIRC) && KeyValue(FLines[j + 1], KEY_DIRC) == KeyValue(FLines[t + 1], KEY_DIRC))
-    return;
+  if (j < 0) return;
   Add(t, Shown(Title), "description-elsewhere",
       {"de toelichting komt van het programma op regel " + std::to_string(LineOf(j)) + " (" +
-           Quoted(FLines[j]) + "), want die regel begint met \"TITEL=" + Shown(Title) + "\"",
+           Quoted(FLines[j]) + "), want ook die regel bevat \"TITEL=" + Shown(Title) + "\"",
        "the description is that of the program on line " + std::to_string(LineOf(j)) + " (" +
-           Quoted(FLines[j]) + "), since that line begins with \"TITEL=" + Shown(Title) + "\""},
+           Quoted(FLines[j]) + "), since that line holds \"TITEL=" + Shown(Title) + "\" too"},
       {"kies titels waarvan geen het begin van een andere is",
        "choose titles of which none begins another"});
 }

@@ -134,6 +134,10 @@ TEST(MenuCheck, EachBrokenMediumReportsItsProblemOnItsLine) {
        {{"title-elsewhere", 12}}},
       {"title that begins an earlier title", [](TMedium& m) { m.Replace("TITEL=Klokje", "TITEL=Schaak"); },
        {{"description-elsewhere", 12}, {"title-elsewhere", 12}}},
+      {"the same, the earlier title without a description", [](TMedium& m) {
+         m.Replace("TITEL=Klokje", "TITEL=Schaak");
+         fs::remove(m.Cd / "schaak/comments.txt");  // the pane goes on to Schaak's own
+       }, {{"description-missing", 7}, {"title-elsewhere", 12}}},
       {"DIRC not under the title", [](TMedium& m) { m.Replace("DIRC=klok\nEXEC=install.sh", "EXEC=install.sh\nDIRC=klok"); },
        {{"dirc-misplaced", 12}}},
       {"EXEC not under DIRC", [](TMedium& m) { m.Replace("EXEC=setup.sh\n", ""); }, {{"exec-misplaced", 7}}},
