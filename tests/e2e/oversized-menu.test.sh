@@ -13,6 +13,10 @@ folder=$(mktemp -d)
 _cleanup+=("rm -rf '$folder'")
 cd "$folder"
 
+# Far below the menu's size; a sanitizer's shadow memory counts too.
+limit_mb=300
+[ -z "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ] || limit_mb=1200
+
 # Starts the menu on Lumacrest.ini as it is; checks its box says $1 and that it ends with 0.
 refused() {
   local start elapsed peak_kb box status
@@ -23,7 +27,7 @@ refused() {
   peak_kb=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
   a11y wait "alert:Lumacrest > label:$1" || fail "the box does not say '$1'"
   import -window root "$(shots_dir)/oversized-menu-$2.png"
-  [ "$peak_kb" -lt $((300 * 1024)) ] || fail "the refusal took $((peak_kb / 1024)) MB"
+  [ "$peak_kb" -lt $((limit_mb * 1024)) ] || fail "the refusal took $((peak_kb / 1024)) MB"
   for _ in $(seq 50); do
     [ "$(xdotool getwindowfocus)" = "$box" ] && break
     sleep 0.1
