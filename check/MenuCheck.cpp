@@ -367,7 +367,7 @@ void TChecker::CheckUnlisted(int t, const std::string& Title) {
              ", zoals de soortenlijst hem schrijft",
          "is listed under no kind: the kind " + Quoted(own) + " differs from " + Quoted(name) +
              ", as the list of kinds writes it"},
-        {"schrijf de soort overal als " + Quoted(name), "spell the kind everywhere as " + Quoted(name)});
+        {"schrijf de soort in elk programma als " + Quoted(name), "spell the kind in every program as " + Quoted(name)});
     return;
   }
   Add(t, shown, "unlisted",
