@@ -2,7 +2,11 @@
 // The lookups that browsing and launching make in the menu lines, with the key test, key value
 // and next-line rules of the menu file. Toolkit-free; every lookup scans the lines afresh.
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "vcl/StringList.h"
 
@@ -21,3 +25,11 @@ int FindEntryLine(const TStringList& MenuLines, int From, std::string_view Key,
 // The index of the first line that has Text anywhere; -1 when none has (an empty Text is found
 // nowhere).
 int FindLine(const TStringList& MenuLines, std::string_view Text);
+
+// For each of Texts, the indexes of the lines that have it anywhere (the key test), in file
+// order, at most MaxPerText of them: FindLine's answer is the first. One pass over the lines
+// for all texts together (Aho-Corasick), where asking FindLine for each would scan the lines
+// once per text. An empty text is found nowhere.
+std::vector<std::vector<int>> FindLinesWithEach(const TStringList& MenuLines,
+                                                const std::vector<std::string>& Texts,
+                                                std::size_t MaxPerText = SIZE_MAX);
