@@ -1,11 +1,29 @@
 #include "app/MenuFile.h"
 
 #include <array>
+#include <cstring>
 
 #include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 
-bool HasKey(std::string_view Line, std::string_view Key) { return Pos(Key, Line) != 0; }
+bool HasKey(std::string_view Line, std::string_view Key) {
+  // Every lookup tests every line, most of them with a key that holds '=': every occurrence of
+  // such a key has an '=' where the key has its first one, and a line has one or two '='.
+  // Testing at each '=' gives the same answer as the general search, several times faster.
+  const std::size_t equals = Key.find('=');
+  if (equals == std::string_view::npos || Key.size() > 64) return Pos(Key, Line) != 0;
+  if (Line.size() < Key.size()) return false;
+  const char* const first = Line.data();
+  const char* const last = first + (Line.size() - Key.size()) + equals;  // the last '=' that may begin a match
+  for (const char* at = first + equals; at <= last;) {
+    const void* found = std::memchr(at, '=', static_cast<std::size_t>(last - at) + 1);
+    if (!found) return false;
+    const char* const sign = static_cast<const char*>(found);
+    if (std::memcmp(sign - equals, Key.data(), Key.size()) == 0) return true;
+    at = sign + 1;
+  }
+  return false;
+}
 
 std::string KeyValue(std::string_view Line, std::string_view Key) {
   return Key.size() < Line.size() ? std::string(Line.substr(Key.size())) : std::string();
@@ -24,16 +42,36 @@ bool IsBlank(std::string_view Line) {
 void LoadMenuFile(TStringList& MenuLines, const std::string& FileName) {
   // One byte more than allowed tells a file that is too large, without reading it all.
   const std::string bytes = ReadWholeFile(FileName, MAX_MENU_FILE_BYTES + 1);
-  if (bytes.size() > MAX_MENU_FILE_BYTES)
+  SetMenuText(MenuLines, bytes, FileName);
+}
+
+void SetMenuText(TStringList& MenuLines, std::string_view Bytes, const std::string& FileName) {
+  if (Bytes.size() > MAX_MENU_FILE_BYTES)
     throw EMenuFileTooLarge("Menu file \"" + FileName + "\" is larger than " +
                             std::to_string(MAX_MENU_FILE_BYTES >> 20) + " MB");
   // Blank lines would go in the scan anyway; a file of nothing but line ends would otherwise
   // take dozens of times its size as empty items first.
   const auto notBlank = [](std::string_view Line) { return !IsBlank(Line); };
-  if (TStringList::CountLines(bytes, notBlank) > MAX_MENU_LINES)
+  if (TStringList::CountLines(Bytes, notBlank) > MAX_MENU_LINES)
     throw EMenuFileTooManyLines("Menu file \"" + FileName + "\" has more than " +
                                 std::to_string(MAX_MENU_LINES) + " lines");
-  MenuLines.SetText(bytes, notBlank);
+  MenuLines.SetText(Bytes, notBlank);
+}
+
+std::vector<int> MenuLineNumbers(std::string_view Bytes) {
+  std::vector<int> numbers;
+  int number = 0;
+  TStringList::ForEachLine(Bytes, [&](std::string_view Line) {
+    ++number;
+    if (!IsBlank(Line)) numbers.push_back(number);
+  });
+  return numbers;
+}
+
+std::string_view HeaderKeyOf(std::string_view Line) {
+  for (std::string_view key : {KEY_CDTITEL, KEY_EMAIL, KEY_WELKOM, KEY_HOMEPAGE})
+    if (HasKey(Line, key)) return key;
+  return {};
 }
 
 TMenuHeader ScanMenuLines(TStringList& MenuLines) {
@@ -49,12 +87,10 @@ TMenuHeader ScanMenuLines(TStringList& MenuLines) {
   // A line that holds a header key is never blank, so taking the values in one pass and then
   // dropping the blank lines gives what examining each line in turn gives.
   for (const std::string& line : MenuLines) {
-    for (const auto& [key, field] : keys) {
-      if (HasKey(line, key)) {
-        *field = KeyValue(line, key);
-        break;
-      }
-    }
+    const std::string_view key = HeaderKeyOf(line);
+    if (key.empty()) continue;
+    for (const auto& [name, field] : keys)
+      if (name == key) *field = KeyValue(line, key);
   }
   MenuLines.DeleteIf([](const std::string& line) { return IsBlank(line); });
   return header;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vcl/Exception.h"
 #include "vcl/StringList.h"
@@ -35,6 +36,12 @@ class EMenuFileTooManyLines : public EMenuFileTooLarge {
 // and EMenuFileTooManyLines when more than MAX_MENU_LINES lines that are not blank; MenuLines
 // is then left as it was.
 void LoadMenuFile(TStringList& MenuLines, const std::string& FileName);
+// The second half of LoadMenuFile: the lines of Bytes, the content of FileName, that are not
+// blank. Raises EMenuFileTooLarge and EMenuFileTooManyLines as LoadMenuFile does.
+void SetMenuText(TStringList& MenuLines, std::string_view Bytes, const std::string& FileName);
+// The line number in the file (from 1, blank lines counted) of every line that SetMenuText
+// keeps of Bytes, in order.
+std::vector<int> MenuLineNumbers(std::string_view Bytes);
 
 inline constexpr char KEY_CDTITEL[] = "CDTITEL=";
 inline constexpr char KEY_EMAIL[] = "EMAIL=";
@@ -51,6 +58,10 @@ bool HasKey(std::string_view Line, std::string_view Key);
 // Key value: the text of Line from position length(Key) + 1 to its end, counted from the start
 // of the line wherever the key test found Key; empty when Line is no longer than Key.
 std::string KeyValue(std::string_view Line, std::string_view Key);
+
+// The header key whose value Line sets: the first of CDTITEL=, EMAIL=, WELKOM=, HOMEPAGE= that
+// it has; empty when it has none.
+std::string_view HeaderKeyOf(std::string_view Line);
 
 struct TMenuHeader {
   std::string CdTitle;

@@ -2,9 +2,12 @@
 // The lookups that browsing and launching make in the menu lines, with the key test, key value
 // and next-line rules of the menu file. Toolkit-free; every lookup scans the lines afresh.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vcl/StringList.h"
 
@@ -47,3 +50,11 @@ struct TInstallLookup {
   std::string Installer;  // " " unless found
 };
 TInstallLookup FindInstaller(const TStringList& MenuLines, std::string_view Title);
+
+// For each of Texts, the indexes of the lines that have it anywhere (the key test), in file
+// order, at most MaxPerText of them: FindLine's answer is the first. One pass over the lines
+// for all texts together (Aho-Corasick), where asking FindLine for each would scan the lines
+// once per text. An empty text is found nowhere.
+std::vector<std::vector<int>> FindLinesWithEach(const TStringList& MenuLines,
+                                                const std::vector<std::string>& Texts,
+                                                std::size_t MaxPerText = SIZE_MAX);

@@ -22,9 +22,15 @@ add_custom_command(
   COMMAND sh -c "\"$0\" -9nc \"$1\" > \"$2\"" ${GZIP} ${PROJECT_SOURCE_DIR}/packaging/lumacrest.1
           ${CMAKE_BINARY_DIR}/lumacrest.1.gz
   DEPENDS ${PROJECT_SOURCE_DIR}/packaging/lumacrest.1 VERBATIM)
-add_custom_target(manpage ALL DEPENDS ${CMAKE_BINARY_DIR}/lumacrest.1.gz)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/lumacrest-check.1.gz
+  COMMAND sh -c "\"$0\" -9nc \"$1\" > \"$2\"" ${GZIP} ${PROJECT_SOURCE_DIR}/packaging/lumacrest-check.1
+          ${CMAKE_BINARY_DIR}/lumacrest-check.1.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/lumacrest-check.1 VERBATIM)
+add_custom_target(manpage ALL DEPENDS ${CMAKE_BINARY_DIR}/lumacrest.1.gz ${CMAKE_BINARY_DIR}/lumacrest-check.1.gz)
 add_dependencies(lumacrest manpage)
-install(FILES ${CMAKE_BINARY_DIR}/lumacrest.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/lumacrest.1.gz ${CMAKE_BINARY_DIR}/lumacrest-check.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/LEESMIJ.txt
         DESTINATION ${LUMACREST_DOCDIR})

@@ -94,16 +94,28 @@ template <class F>
 void ForEachLine(std::string_view Text, F Line) {
   if (const void* nul = std::memchr(Text.data(), '\0', Text.size()))
     Text = Text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - Text.data()));
-  std::size_t start = 0;
-  while (start < Text.size()) {
-    std::size_t end = Text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      Line(Text.substr(start));
+  // The next CR and the next LF, each found with memchr and kept until passed: one scan of the
+  // text for each, where looking for either byte at every byte is several times slower.
+  const char* const begin = Text.data();
+  const char* const end = begin + Text.size();
+  const auto next = [end](const char* From, char C) {
+    const void* at = std::memchr(From, C, static_cast<std::size_t>(end - From));
+    return at ? static_cast<const char*>(at) : end;
+  };
+  const char* cr = next(begin, '\r');
+  const char* lf = next(begin, '\n');
+  const char* start = begin;
+  while (start < end) {
+    if (cr < start) cr = next(start, '\r');
+    if (lf < start) lf = next(start, '\n');
+    const char* const stop = std::min(cr, lf);
+    if (stop == end) {
+      Line(std::string_view(start, static_cast<std::size_t>(end - start)));
       break;
     }
-    Line(Text.substr(start, end - start));
-    start = end + 1;
-    if (Text[end] == '\r' && start < Text.size() && Text[start] == '\n') ++start;
+    Line(std::string_view(start, static_cast<std::size_t>(stop - start)));
+    start = stop + 1;
+    if (*stop == '\r' && start < end && *start == '\n') ++start;
   }
 }
 
@@ -111,8 +123,13 @@ void ForEachLine(std::string_view Text, F Line) {
 
 std::size_t TStringList::CountLines(std::string_view Text, bool (*Keep)(std::string_view Line)) {
   std::size_t count = 0;
-  ForEachLine(Text, [&](std::string_view line) { count += !Keep || Keep(line); });
+  ::ForEachLine(Text, [&](std::string_view line) { count += !Keep || Keep(line); });
   return count;
+}
+
+void TStringList::ForEachLine(std::string_view Text,
+                              const std::function<void(std::string_view Line)>& Line) {
+  ::ForEachLine(Text, Line);
 }
 
 void TStringList::SetText(std::string_view Text, bool (*Keep)(std::string_view Line)) {
@@ -120,7 +137,7 @@ void TStringList::SetText(std::string_view Text, bool (*Keep)(std::string_view L
   // Counted first, so that the list is made at its size and never holds two copies of itself
   // while it grows: a text of many short lines takes many times its own size as items.
   FItems.reserve(CountLines(Text, Keep));
-  ForEachLine(Text, [&](std::string_view line) {
+  ::ForEachLine(Text, [&](std::string_view line) {
     if (!Keep || Keep(line)) FItems.emplace_back(line);
   });
 }

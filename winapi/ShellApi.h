@@ -3,6 +3,10 @@
 // (fork and exec, never through a shell), documents and addresses go to xdg-open.
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "winapi/Windows.h"
 
@@ -66,6 +70,18 @@ struct SHELLEXECUTEINFOA {
 BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo);
 
 constexpr int SHELL_OPEN_WAIT_MS = 5000;
+
+// What ShellExecuteExA does with Target as an installer (no SEE_MASK_DOCUMENTS_ONLY, no
+// parameters), without doing it: the program and its arguments, Desktop when that program is
+// xdg-open. Nothing when it would fail at once (no such file, no xdg-open).
+struct TShellOpenCommand {
+  std::vector<std::string> Argv;
+  bool Desktop = false;
+};
+std::optional<TShellOpenCommand> ShellOpenCommand(std::string_view Target);
+
+// Whether Path lies on a file system mounted without the right to execute programs (noexec).
+bool IsOnNoExecMount(const std::string& Path);
 
 // For tests: takes every request in place of the shell and answers it; an empty hook restores
 // the shell. GUI thread only.

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -330,6 +331,17 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo) {
       pExecInfo->lpParameters ? pExecInfo->lpParameters : "",
       (pExecInfo->fMask & SEE_MASK_DOCUMENTS_ONLY) != 0);
   return command && Start(*command, pExecInfo->lpDirectory) ? TRUE : FALSE;
+}
+
+std::optional<TShellOpenCommand> ShellOpenCommand(std::string_view Target) {
+  const std::optional<TCommand> command = CommandFor(Target, "", false);
+  if (!command) return std::nullopt;
+  return TShellOpenCommand{command->Argv, command->AwaitAnswer};
+}
+
+bool IsOnNoExecMount(const std::string& Path) {
+  struct statvfs fs {};
+  return statvfs(Path.c_str(), &fs) == 0 && (fs.f_flag & ST_NOEXEC) != 0;
 }
 
 void SetShellExecuteHook(TShellExecuteHook AHook) { Hook() = std::move(AHook); }

@@ -49,16 +49,20 @@ apt_get install -y --no-install-recommends "$deb"
 _cleanup+=("DEBIAN_FRONTEND=noninteractive apt-get purge -y lumacrest >/dev/null 2>&1")
 files=$(dpkg -L lumacrest)
 for f in /usr/bin/lumacrest /usr/share/man/man1/lumacrest.1.gz /usr/share/doc/lumacrest/copyright \
+  /usr/bin/lumacrest-check /usr/share/man/man1/lumacrest-check.1.gz \
   /usr/share/icons/hicolor/256x256/apps/lumacrest.png /usr/share/icons/hicolor/scalable/apps/lumacrest.svg; do
   grep -qx "$f" <<<"$files" || fail "$f is not in the package"
 done
 man -l /usr/share/man/man1/lumacrest.1.gz >/dev/null 2>&1 || fail "the manual page does not read"
+man -l /usr/share/man/man1/lumacrest-check.1.gz >/dev/null 2>&1 || fail "the checker's manual page does not read"
 
 # From the desktop entry, in the home folder, with a medium mounted under /media/USER.
 export USER="lumacrest-pkg-$$" LOGNAME="lumacrest-pkg-$$"
 mkdir -p "/media/$USER/CDROM" "$work/home"
 _cleanup+=("rm -rf '/media/$USER'")
 cp -r "$LUMACREST_SOURCE/examples/demo-cd/." "/media/$USER/CDROM/"
+# The installed checker finds the sample CD clean.
+/usr/bin/lumacrest-check "/media/$USER/CDROM" >"$work/check.log" 2>&1 || fail "lumacrest-check: $(cat "$work/check.log")"
 export HOME=$work/home
 start_x
 (cd "$HOME" && exec gio launch /usr/share/applications/lumacrest.desktop) 2>"$work/err" &

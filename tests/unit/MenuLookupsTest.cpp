@@ -11,6 +11,7 @@
 #include "app/MenuFile.h"
 #include "vcl/Exception.h"
 #include "vcl/StringList.h"
+#include "vcl/SysUtils.h"
 
 namespace {
 
@@ -206,6 +207,73 @@ TEST(MenuLookups, InstallerOfATitle) {
   // The folder line read past the end raises the list's index error.
   TStringList list;
   EXPECT_THROW(FindInstaller(Fill(list, {"[p]", "TITEL=Klok"}), "Klok"), EStringListError);
+}
+
+}  // namespace
+
+namespace {
+
+// Every line that has Text, by the key test, line by line.
+std::vector<int> LinesWith(const TStringList& MenuLines, const std::string& Text) {
+  std::vector<int> found;
+  for (int i = 0; i < MenuLines.Count(); ++i)
+    if (HasKey(MenuLines[i], Text)) found.push_back(i);
+  return found;
+}
+
+// The key test's search at each '=' finds what a plain search finds, on lines and keys full of
+// '=' and of the key's other bytes.
+TEST(MenuLookups, KeyTestMatchesPlainSearch) {
+  std::mt19937 random(7);
+  const std::string alphabet = "==SOT";
+  const auto word = [&](int Most) {
+    std::string text;
+    for (int n = static_cast<int>(random() % static_cast<unsigned>(Most + 1)); n > 0; --n)
+      text += alphabet[random() % alphabet.size()];
+    return text;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string line = word(14), key = word(6);
+    ASSERT_EQ(HasKey(line, key), Pos(key, line) != 0) << "'" << line << "' '" << key << "'";
+  }
+}
+
+// All texts at once give what the key test gives for each alone, on random lines of a small
+// alphabet (many texts inside others, overlapping, repeated in a line) and on texts that
+// repeat, are empty or hold bytes above 127.
+TEST(MenuLookups, ManyTextsAtOnceMatchEachAlone) {
+  std::mt19937 random(14);
+  const std::string alphabet = "aab\xe9=";
+  const auto word = [&](int Most) {
+    std::string text;
+    for (int n = static_cast<int>(random() % static_cast<unsigned>(Most + 1)); n > 0; --n)
+      text += alphabet[random() % alphabet.size()];
+    return text;
+  };
+  for (int menu = 0; menu < 200; ++menu) {
+    TStringList lines;
+    for (int i = static_cast<int>(random() % 30); i > 0; --i) lines.Add(word(12));
+    std::vector<std::string> texts;
+    for (int i = static_cast<int>(random() % 20); i > 0; --i) texts.push_back(word(5));
+    if (!texts.empty()) texts.push_back(texts.front());
+    SCOPED_TRACE(testing::PrintToString(Items(lines)) + " / " + testing::PrintToString(texts));
+    const auto all = FindLinesWithEach(lines, texts);
+    const auto first = FindLinesWithEach(lines, texts, 1);
+    ASSERT_EQ(all.size(), texts.size());
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+      EXPECT_EQ(all[t], LinesWith(lines, texts[t])) << texts[t];
+      const int line = FindLine(lines, texts[t]);
+      EXPECT_EQ(first[t], line < 0 ? std::vector<int>{} : std::vector<int>{line}) << texts[t];
+    }
+  }
+  // Texts too long for the automaton are looked for on their own, with the same answers.
+  TStringList lines;
+  const TStringList& menu = Fill(lines, {"kort", std::string(6000, 'a'), "b" + std::string(5000, 'a'), "a"});
+  const std::vector<std::string> texts{std::string(5000, 'a'), "b" + std::string(4999, 'a'),
+                                       std::string(7000, 'a'), "a"};
+  const auto all = FindLinesWithEach(menu, texts);
+  for (std::size_t t = 0; t < texts.size(); ++t) EXPECT_EQ(all[t], LinesWith(menu, texts[t])) << t;
+  EXPECT_EQ(FindLinesWithEach(menu, texts, 1)[0], std::vector<int>{1});
 }
 
 }  // namespace
