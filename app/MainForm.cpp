@@ -14,7 +14,9 @@
 
 TfMain* fMain = nullptr;
 
-TfMain::TfMain(TComponent* AOwner) : TForm(AOwner) { LoadMainFormDefinition(*this); }
+TfMain::TfMain(TComponent* AOwner) : TForm(AOwner) {
+  LoadMainFormDefinition(*this);
+}
 
 void TfMain::FormCreate(TObject*) {
   FMenuLines = std::make_unique<TStringList>();
@@ -29,7 +31,8 @@ void TfMain::FormCreate(TObject*) {
   } catch (const EMenuFileTooManyLines&) {
     refuse("Lumacrest.ini is te groot (meer dan " + std::to_string(MAX_MENU_LINES) + " regels)...");
   } catch (const EMenuFileTooLarge&) {
-    refuse("Lumacrest.ini is te groot (meer dan " + std::to_string(MAX_MENU_FILE_BYTES >> 20) + " MB)...");
+    refuse("Lumacrest.ini is te groot (meer dan " + std::to_string(MAX_MENU_FILE_BYTES >> 20) +
+           " MB)...");
   } catch (const std::exception&) {
     refuse("Lumacrest.ini niet gevonden...");
   }
@@ -62,9 +65,13 @@ void TfMain::FormShow(TObject*) {
   PlaySoundWaitA(FWelcomeSound.c_str(), nullptr, SND_FILENAME, WELCOME_SOUND_MAX_WAIT_MS);
 }
 
-void TfMain::FormResize(TObject*) { ArrangeControls(); }
+void TfMain::FormResize(TObject*) {
+  ArrangeControls();
+}
 
-void TfMain::FormDestroy(TObject*) { FMenuLines.reset(); }
+void TfMain::FormDestroy(TObject*) {
+  FMenuLines.reset();
+}
 
 // Three columns of equal width with margins of 10, the buttons near the bottom.
 void TfMain::ArrangeControls() {
@@ -134,9 +141,13 @@ void TfMain::ShowDescription(int titleIndex) {
   }
 }
 
-void TfMain::lbSoortClick(TObject*) { FillTitles(lbSoort->ItemIndex()); }
+void TfMain::lbSoortClick(TObject*) {
+  FillTitles(lbSoort->ItemIndex());
+}
 
-void TfMain::lbTitelClick(TObject*) { ShowDescription(lbTitel->ItemIndex()); }
+void TfMain::lbTitelClick(TObject*) {
+  ShowDescription(lbTitel->ItemIndex());
+}
 
 // ---- Launching --------------------------------------------------------------------------
 
@@ -159,11 +170,17 @@ void TfMain::hvInstallClick(TObject*) {
   ShellOpen(".\\" + found.Folder + "\\" + found.Installer, TTargetKind::tkInstaller);
 }
 
-void TfMain::hvEmailClick(TObject*) { ShellOpen(FEmail, TTargetKind::tkLink); }
+void TfMain::hvEmailClick(TObject*) {
+  ShellOpen(FEmail, TTargetKind::tkLink);
+}
 
-void TfMain::hvHomeClick(TObject*) { ShellOpen(FHomepage, TTargetKind::tkLink); }
+void TfMain::hvHomeClick(TObject*) {
+  ShellOpen(FHomepage, TTargetKind::tkLink);
+}
 
-void TfMain::lbTitelDblClick(TObject*) { hvInstall->Click(); }
+void TfMain::lbTitelDblClick(TObject*) {
+  hvInstall->Click();
+}
 
 void TfMain::lbTitelKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   if (Key != VK_RETURN || (Shift & (ssAlt | ssCtrl))) return;
@@ -177,7 +194,9 @@ void TfMain::lbTitelKeyUp(TObject*, WORD& Key, TShiftState) {
   if (Key == VK_RETURN) FReturnDown = false;
 }
 
-void TfMain::lbTitelExit(TObject*) { FReturnDown = false; }
+void TfMain::lbTitelExit(TObject*) {
+  FReturnDown = false;
+}
 
 void TfMain::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   if ((Shift & (ssAlt | ssCtrl | ssShift)) != ssAlt) return;
@@ -210,9 +229,12 @@ void TfMain::ShellOpen(const std::string& Target, TTargetKind Kind) {
     request.cbSize = sizeof request;
     request.fMask = SEE_MASK_NOCLOSEPROCESS;
     switch (Kind) {
-      case TTargetKind::tkInstaller: break;
+      case TTargetKind::tkInstaller:
+        break;
       // A person asking to write an e-mail must never start a program from the medium.
-      case TTargetKind::tkLink: request.fMask |= SEE_MASK_DOCUMENTS_ONLY; break;
+      case TTargetKind::tkLink:
+        request.fMask |= SEE_MASK_DOCUMENTS_ONLY;
+        break;
     }
     request.hwnd = nullptr;
     request.lpVerb = "open";

@@ -99,7 +99,8 @@ class TTextAutomaton {
     for (int t = 0; t < static_cast<int>(Sorted.size()); ++t) {
       const std::string_view text = Sorted[static_cast<std::size_t>(t)];
       std::size_t common = 0;
-      while (common < text.size() && common < previous.size() && text[common] == previous[common]) ++common;
+      while (common < text.size() && common < previous.size() && text[common] == previous[common])
+        ++common;
       path.resize(common + 1);
       for (std::size_t d = common; d < text.size(); ++d) {
         const int node = static_cast<int>(FEnds.size());
@@ -129,11 +130,16 @@ class TTextAutomaton {
     std::vector<int> queue{0};
     for (std::size_t q = 0; q < queue.size(); ++q) {
       const int node = queue[q];
-      for (int e = FFirst[static_cast<std::size_t>(node)]; e < FFirst[static_cast<std::size_t>(node) + 1]; ++e) {
+      for (int e = FFirst[static_cast<std::size_t>(node)];
+           e < FFirst[static_cast<std::size_t>(node) + 1]; ++e) {
         const int child = FChildren[static_cast<std::size_t>(e)];
-        const int fail = node == 0 ? 0 : Next(FFail[static_cast<std::size_t>(node)], FBytes[static_cast<std::size_t>(e)]);
+        const int fail = node == 0 ? 0
+                                   : Next(FFail[static_cast<std::size_t>(node)],
+                                          FBytes[static_cast<std::size_t>(e)]);
         FFail[static_cast<std::size_t>(child)] = fail;
-        FOutput[static_cast<std::size_t>(child)] = FEnds[static_cast<std::size_t>(fail)] >= 0 ? fail : FOutput[static_cast<std::size_t>(fail)];
+        FOutput[static_cast<std::size_t>(child)] = FEnds[static_cast<std::size_t>(fail)] >= 0
+                                                       ? fail
+                                                       : FOutput[static_cast<std::size_t>(fail)];
         queue.push_back(child);
       }
     }
@@ -146,7 +152,9 @@ class TTextAutomaton {
     int node = 0;
     for (char c : Line) {
       node = Next(node, static_cast<unsigned char>(c));
-      for (int out = FEnds[static_cast<std::size_t>(node)] >= 0 ? node : FOutput[static_cast<std::size_t>(node)];
+      for (int out = FEnds[static_cast<std::size_t>(node)] >= 0
+                         ? node
+                         : FOutput[static_cast<std::size_t>(node)];
            out >= 0; out = FOutput[static_cast<std::size_t>(out)])
         Found(FEnds[static_cast<std::size_t>(out)]);
     }
@@ -157,7 +165,8 @@ class TTextAutomaton {
     const auto first = FBytes.begin() + FFirst[static_cast<std::size_t>(Node)];
     const auto last = FBytes.begin() + FFirst[static_cast<std::size_t>(Node) + 1];
     const auto at = std::lower_bound(first, last, Byte);
-    return at != last && *at == Byte ? FChildren[static_cast<std::size_t>(at - FBytes.begin())] : -1;
+    return at != last && *at == Byte ? FChildren[static_cast<std::size_t>(at - FBytes.begin())]
+                                     : -1;
   }
   int Next(int Node, unsigned char Byte) const {
     for (;;) {
@@ -168,12 +177,12 @@ class TTextAutomaton {
     }
   }
 
-  std::vector<int> FEnds;      // per node: the text it ends, or -1
-  std::vector<int> FFirst;     // per node: its first edge; one more at the end
+  std::vector<int> FEnds;   // per node: the text it ends, or -1
+  std::vector<int> FFirst;  // per node: its first edge; one more at the end
   std::vector<unsigned char> FBytes;
   std::vector<int> FChildren;
   std::vector<int> FFail;
-  std::vector<int> FOutput;    // per node: the nearest node on its Fail chain that ends a text
+  std::vector<int> FOutput;  // per node: the nearest node on its Fail chain that ends a text
 };
 
 }  // namespace
@@ -216,7 +225,8 @@ std::vector<std::vector<int>> FindLinesWithEach(const TStringList& MenuLines,
     const std::string& text = Texts[t];
     if (text.empty() || text.size() > longText) continue;
     found[t] = lines[static_cast<std::size_t>(
-        std::lower_bound(distinct.begin(), distinct.end(), std::string_view(text)) - distinct.begin())];
+        std::lower_bound(distinct.begin(), distinct.end(), std::string_view(text)) -
+        distinct.begin())];
   }
   return found;
 }

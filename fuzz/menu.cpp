@@ -63,14 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   if (lines.Count() > loaded) __builtin_trap();
   for (const auto& line : lines) {
     if (HasKey(line, KEY_SOORT)) (void)KeyValue(line, KEY_SOORT);
-    if (line.find('\n') != std::string::npos || line.find('\r') != std::string::npos) __builtin_trap();
+    if (line.find('\n') != std::string::npos || line.find('\r') != std::string::npos)
+      __builtin_trap();
   }
   TStringList unblank;
-  unblank.SetText(std::string_view(reinterpret_cast<const char*>(Data), Size), [](std::string_view Line) {
-    for (char c : Line)
-      if (static_cast<unsigned char>(c) > 32) return true;
-    return false;
-  });
+  unblank.SetText(std::string_view(reinterpret_cast<const char*>(Data), Size),
+                  [](std::string_view Line) {
+                    for (char c : Line)
+                      if (static_cast<unsigned char>(c) > 32) return true;
+                    return false;
+                  });
   if (unblank.Count() != lines.Count()) __builtin_trap();
   for (int i = 0; i < lines.Count(); ++i)
     if (unblank[i] != lines[i]) __builtin_trap();

@@ -10,7 +10,9 @@ void TObjectDeleter::operator()(TObject* Object) const {
   std::default_delete<TObject>()(Object);
 }
 
-TComponent::~TComponent() { DestroyComponents(); }
+TComponent::~TComponent() {
+  DestroyComponents();
+}
 
 TComponent* TComponent::Components(int Index) const {
   if (Index < 0 || Index >= ComponentCount()) RaiseListIndexError(Index);

@@ -36,7 +36,8 @@ std::string ReadWholeFile(const std::string& WindowsName, std::size_t MaxBytes) 
   char chunk[1 << 16];
   std::size_t got;
   while (bytes.size() < MaxBytes &&
-         (got = std::fread(chunk, 1, std::min(sizeof chunk, MaxBytes - bytes.size()), file.get())) > 0)
+         (got = std::fread(chunk, 1, std::min(sizeof chunk, MaxBytes - bytes.size()), file.get())) >
+             0)
     bytes.append(chunk, got);
   if (std::ferror(file.get())) RaiseOpenError(FileName, std::strerror(errno));
   return bytes;

@@ -65,8 +65,8 @@ class TForm : public TWinControl {
   TNotifyEvent OnResize;
   TNotifyEvent OnDestroy;
 
-  void AfterConstruction() override;   // OnCreate
-  void BeforeDestruction() override;   // hides the window, then OnDestroy
+  void AfterConstruction() override;  // OnCreate
+  void BeforeDestruction() override;  // hides the window, then OnDestroy
   void Loaded() override;
 
  protected:

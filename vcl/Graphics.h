@@ -26,7 +26,9 @@ constexpr TColor clHighlight = clSystemColor | 13, clWindow = clSystemColor | 5,
                  clWindowText = clSystemColor | 8, clBtnFace = clSystemColor | 15,
                  clBtnShadow = clSystemColor | 16, clBtnText = clSystemColor | 18,
                  clBtnHighlight = clSystemColor | 20, clHighlightText = clSystemColor | 14;
-constexpr TColor RGB(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+constexpr TColor RGB(unsigned r, unsigned g, unsigned b) {
+  return r | (g << 8) | (b << 16);
+}
 // The red, green and blue a colour shows now, system colours resolved.
 TColor ColorToRGB(TColor Color);
 
@@ -35,7 +37,9 @@ struct TRect {
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
 };
-inline TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
+inline TRect Rect(int Left, int Top, int Right, int Bottom) {
+  return {Left, Top, Right, Bottom};
+}
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;

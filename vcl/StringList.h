@@ -34,9 +34,11 @@ class TStringList : public TObject {
   // Keep, only the lines for which it is true.
   void SetText(std::string_view Text, bool (*Keep)(std::string_view Line) = nullptr);
   // How many items SetText would make of Text with Keep.
-  static std::size_t CountLines(std::string_view Text, bool (*Keep)(std::string_view Line) = nullptr);
+  static std::size_t CountLines(std::string_view Text,
+                                bool (*Keep)(std::string_view Line) = nullptr);
   // Calls Line with every line of Text as SetText splits it, blank ones included, in order.
-  static void ForEachLine(std::string_view Text, const std::function<void(std::string_view Line)>& Line);
+  static void ForEachLine(std::string_view Text,
+                          const std::function<void(std::string_view Line)>& Line);
   // SetText with the whole file. Raises EFOpenError when the file cannot be opened or read.
   void LoadFromFile(const std::string& FileName);
 

@@ -35,7 +35,8 @@ int Pos(std::string_view Substr, std::string_view S) {
 
 std::string Copy(std::string_view S, long long Index, long long Count) {
   if (Index < 1 || Count <= 0 || static_cast<unsigned long long>(Index) > S.size()) return {};
-  return std::string(S.substr(static_cast<std::size_t>(Index - 1), static_cast<std::size_t>(Count)));
+  return std::string(
+      S.substr(static_cast<std::size_t>(Index - 1), static_cast<std::size_t>(Count)));
 }
 
 std::string Trim(std::string_view S) {

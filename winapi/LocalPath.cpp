@@ -57,6 +57,7 @@ std::string LocalPath(std::string_view WindowsPath) {
     start = end + 1;
   }
   std::string result = found.string();
-  if (!path.empty() && path.back() == '/' && (result.empty() || result.back() != '/')) result += '/';
+  if (!path.empty() && path.back() == '/' && (result.empty() || result.back() != '/'))
+    result += '/';
   return result;
 }

@@ -57,7 +57,8 @@ BOOL PlaySoundWaitA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound, DWORD MaxWait
     playing->Ended.notify_all();
   }).detach();
   std::unique_lock lock(playing->Mutex);
-  return playing->Ended.wait_for(lock, std::chrono::milliseconds(MaxWaitMs), [&] { return playing->Done; })
+  return playing->Ended.wait_for(lock, std::chrono::milliseconds(MaxWaitMs),
+                                 [&] { return playing->Done; })
              ? TRUE
              : FALSE;
 }

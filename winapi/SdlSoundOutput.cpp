@@ -3,7 +3,6 @@
 // handed to the device through a ring of about a quarter of a second; the callback only copies
 // from it.
 
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>

@@ -5,7 +5,6 @@
 // signals a condition variable. Those locks are held only to add, find or take a message, so the
 // audio thread never waits for a client's work, only for another post or take.
 
-
 #include <algorithm>
 #include <cstring>
 

@@ -56,8 +56,12 @@ class TFd {
   int FFd;
 };
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 bool EndsWithIgnoringCase(std::string_view S, std::string_view Suffix) {
   return S.size() >= Suffix.size() && SameTextAscii(S.substr(S.size() - Suffix.size()), Suffix);
 }
@@ -155,8 +159,10 @@ bool IsDocumentAddress(std::string_view Target) {
 // A file that would start a program, run directly or through the desktop's association: by
 // its first bytes, or by a name that the desktop runs.
 bool IsProgramFile(std::string_view Path, std::string_view Head) {
-  for (std::string_view magic : {"#!", "\x7f" "ELF", "MZ", "[Desktop Entry]", "[Desktop Action",
-                                 "[KDE Desktop Entry]"})
+  for (std::string_view magic : {"#!",
+                                 "\x7f"
+                                 "ELF",
+                                 "MZ", "[Desktop Entry]", "[Desktop Action", "[KDE Desktop Entry]"})
     if (Head.starts_with(magic)) return true;
   for (std::string_view extension : {".sh", ".run", ".desktop", ".exe", ".com", ".bat", ".cmd",
                                      ".msi", ".lnk", ".scr", ".pif", ".jar", ".appimage"})
@@ -192,7 +198,9 @@ std::optional<TCommand> CommandFor(std::string_view Target, std::string_view Par
     return Opener(path);
   }
   const bool script = head.starts_with("#!");
-  const bool program = script || head.starts_with("\x7f" "ELF");
+  const bool program = script || head.starts_with(
+                                     "\x7f"
+                                     "ELF");
   const bool executable = access(path.c_str(), X_OK) == 0;  // false on a noexec medium too
   std::vector<std::string> argv;
   // A script through its interpreter: at once, or when the kernel refuses to execute it.
@@ -326,10 +334,10 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo) {
   const std::size_t length = strnlen(pExecInfo->lpFile, MAX_PATH);
   if (length == 0 || length >= static_cast<std::size_t>(MAX_PATH)) return FALSE;
 
-  const std::optional<TCommand> command = CommandFor(
-      std::string_view(pExecInfo->lpFile, length),
-      pExecInfo->lpParameters ? pExecInfo->lpParameters : "",
-      (pExecInfo->fMask & SEE_MASK_DOCUMENTS_ONLY) != 0);
+  const std::optional<TCommand> command =
+      CommandFor(std::string_view(pExecInfo->lpFile, length),
+                 pExecInfo->lpParameters ? pExecInfo->lpParameters : "",
+                 (pExecInfo->fMask & SEE_MASK_DOCUMENTS_ONLY) != 0);
   return command && Start(*command, pExecInfo->lpDirectory) ? TRUE : FALSE;
 }
 
@@ -344,6 +352,10 @@ bool IsOnNoExecMount(const std::string& Path) {
   return statvfs(Path.c_str(), &fs) == 0 && (fs.f_flag & ST_NOEXEC) != 0;
 }
 
-void SetShellExecuteHook(TShellExecuteHook AHook) { Hook() = std::move(AHook); }
+void SetShellExecuteHook(TShellExecuteHook AHook) {
+  Hook() = std::move(AHook);
+}
 
-void SetMessagePump(std::function<void()> APump) { Pump() = std::move(APump); }
+void SetMessagePump(std::function<void()> APump) {
+  Pump() = std::move(APump);
+}

@@ -58,12 +58,18 @@ TEST(BrokenResources, TheWindowIsNotMadeAndSaysWhy) {
     bool Remove;
     const char* Message;  // the start of the message shown
   } cases[] = {
-      {"a picture missing", "HVEMAIL_PRESSEDPICTURE", {}, true, "Resource hvEmail_PRESSEDPICTURE not found"},
+      {"a picture missing",
+       "HVEMAIL_PRESSEDPICTURE",
+       {},
+       true,
+       "Resource hvEmail_PRESSEDPICTURE not found"},
       {"a bitmap cut short", "HVHOME_GLOWPICTURE", truncated, false, "Bitmap image is not valid"},
-      {"a bitmap of another depth", "HVINSTALL_NORMALPICTURE", thirtyTwoBits, false, "Bitmap image is not valid"},
-      {"a JPEG where a bitmap belongs", "HVINSTALL_GLOWPICTURE", BytesOf("BACKGROUNDPANEL_PICTURE"), false,
+      {"a bitmap of another depth", "HVINSTALL_NORMALPICTURE", thirtyTwoBits, false,
        "Bitmap image is not valid"},
-      {"a damaged background", "BACKGROUNDPANEL_PICTURE", damagedJpeg, false, "JPEG image is not valid"},
+      {"a JPEG where a bitmap belongs", "HVINSTALL_GLOWPICTURE", BytesOf("BACKGROUNDPANEL_PICTURE"),
+       false, "Bitmap image is not valid"},
+      {"a damaged background", "BACKGROUNDPANEL_PICTURE", damagedJpeg, false,
+       "JPEG image is not valid"},
       {"no icon", "MAINICON", {}, true, "Resource MAINICON not found"},
   };
   for (auto& c : cases) {

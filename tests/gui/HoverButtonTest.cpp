@@ -500,7 +500,8 @@ TEST_F(HoverButtonTest, KeysPressItLikeTheMouse) {
   for (int y = 0; y < marked.height(); ++y)
     for (int x = 0; x < marked.width(); ++x)
       if (marked.pixel(x, y) != unfocused.pixel(x, y))
-        ++((x == 2 || y == 2 || x == marked.width() - 3 || y == marked.height() - 3) ? framed : elsewhere);
+        ++((x == 2 || y == 2 || x == marked.width() - 3 || y == marked.height() - 3) ? framed
+                                                                                     : elsewhere);
   EXPECT_GT(framed, 40);
   EXPECT_EQ(elsewhere, 0);
   Button->SetState(GLOW);

@@ -93,12 +93,23 @@ TEST(WindowDefinition, ComponentTree) {
     EXPECT_EQ(control->Height(), r.Height);
     EXPECT_EQ(control->Hint, r.Hint);
     switch (r.Place) {
-      case Client: EXPECT_EQ(control->Align(), TAlign::alClient); break;
-      case Bottom: EXPECT_EQ(control->Align(), TAlign::alBottom); break;
-      case TopOnly: EXPECT_EQ(control->Anchors(), TAnchors{akTop}); break;
-      case TopBottom: EXPECT_EQ(control->Anchors(), TAnchors{akTop | akBottom}); break;
-      case LeftTop: EXPECT_EQ(control->Anchors(), TAnchors{akLeft | akTop}); break;
-      case None: break;
+      case Client:
+        EXPECT_EQ(control->Align(), TAlign::alClient);
+        break;
+      case Bottom:
+        EXPECT_EQ(control->Align(), TAlign::alBottom);
+        break;
+      case TopOnly:
+        EXPECT_EQ(control->Anchors(), TAnchors{akTop});
+        break;
+      case TopBottom:
+        EXPECT_EQ(control->Anchors(), TAnchors{akTop | akBottom});
+        break;
+      case LeftTop:
+        EXPECT_EQ(control->Anchors(), TAnchors{akLeft | akTop});
+        break;
+      case None:
+        break;
     }
     const auto* windowed = dynamic_cast<const TWinControl*>(control);
     const bool stop = windowed && windowed->TabStop();
@@ -223,8 +234,10 @@ TEST(WindowDefinition, PicturesAndSounds) {
   struct {
     const char* Name;
     std::size_t Samples;
-  } sounds[] = {{"START_GLOW", 1445}, {"START_UNGLOW", 4017}, {"START_PRESS", 1332}, {"START_UNPRESS", 1859}};
-  for (const auto& s : sounds) EXPECT_EQ(TTestSounds::EmbeddedSamples(s.Name).size(), s.Samples) << s.Name;
+  } sounds[] = {
+      {"START_GLOW", 1445}, {"START_UNGLOW", 4017}, {"START_PRESS", 1332}, {"START_UNPRESS", 1859}};
+  for (const auto& s : sounds)
+    EXPECT_EQ(TTestSounds::EmbeddedSamples(s.Name).size(), s.Samples) << s.Name;
 }
 
 }  // namespace

@@ -164,7 +164,8 @@ TEST(SoundFiles, DamagedFilesAreRefusedWithoutHangingAndGoodOnesPlay) {
       {"good.wav", good, true},
       {"empty.wav", "", false},
       {"cut-off.wav", good.substr(0, good.size() - 10), false},
-      {"list-overrun.wav", good.substr(0, 36) + "LIST" + std::string(4, '\xff') + "INFOISRT", false},
+      {"list-overrun.wav", good.substr(0, 36) + "LIST" + std::string(4, '\xff') + "INFOISRT",
+       false},
       {"text.wav", "Dit is geen geluid.\n", false},
   };
   for (const TCase& c : cases) {
@@ -179,8 +180,9 @@ TEST(SoundFiles, DamagedFilesAreRefusedWithoutHangingAndGoodOnesPlay) {
   // Only regular files: a pipe would wait for a writer, a device never end.
   ASSERT_EQ(mkfifo((folder.Path() / "pipe.wav").c_str(), 0600), 0);
   std::filesystem::create_directory(folder.Path() / "folder.wav");
-  for (std::string name : {(folder.Path() / "pipe.wav").string(), (folder.Path() / "folder.wav").string(),
-                           std::string("/dev/zero"), std::string("/dev/urandom")}) {
+  for (std::string name :
+       {(folder.Path() / "pipe.wav").string(), (folder.Path() / "folder.wav").string(),
+        std::string("/dev/zero"), std::string("/dev/urandom")}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(OpenSoundFile(name), nullptr);
   }
