@@ -5,16 +5,18 @@
 #include <exception>
 #include <string>
 
+#include "app/MainFormDefinition.h"
 #include "app/MenuFile.h"
 #include "app/MenuLookups.h"
-#include "resources/MainFormDefinition.h"
 #include "vcl/Dialogs.h"
 #include "winapi/MMSystem.h"
 #include "winapi/ShellApi.h"
 
 TfMain* fMain = nullptr;
 
-TfMain::TfMain(TComponent* AOwner) : TForm(AOwner) { LoadMainFormDefinition(*this); }
+TfMain::TfMain(TComponent* AOwner) : TForm(AOwner) {
+  LoadMainFormDefinition(*this);
+}
 
 void TfMain::FormCreate(TObject*) {
   FMenuLines = std::make_unique<TStringList>();
@@ -29,7 +31,8 @@ void TfMain::FormCreate(TObject*) {
   } catch (const EMenuFileTooManyLines&) {
     refuse("Lumacrest.ini is te groot (meer dan " + std::to_string(MAX_MENU_LINES) + " regels)...");
   } catch (const EMenuFileTooLarge&) {
-    refuse("Lumacrest.ini is te groot (meer dan " + std::to_string(MAX_MENU_FILE_BYTES >> 20) + " MB)...");
+    refuse("Lumacrest.ini is te groot (meer dan " + std::to_string(MAX_MENU_FILE_BYTES >> 20) +
+           " MB)...");
   } catch (const std::exception&) {
     refuse("Lumacrest.ini niet gevonden...");
   }
@@ -62,9 +65,13 @@ void TfMain::FormShow(TObject*) {
   PlaySoundWaitA(FWelcomeSound.c_str(), nullptr, SND_FILENAME, WELCOME_SOUND_MAX_WAIT_MS);
 }
 
-void TfMain::FormResize(TObject*) { ArrangeControls(); }
+void TfMain::FormResize(TObject*) {
+  ArrangeControls();
+}
 
-void TfMain::FormDestroy(TObject*) { FMenuLines.reset(); }
+void TfMain::FormDestroy(TObject*) {
+  FMenuLines.reset();
+}
 
 // Three columns of equal width with margins of 10, the buttons near the bottom.
 void TfMain::ArrangeControls() {
@@ -98,15 +105,14 @@ void TfMain::ArrangeControls() {
 // ---- Browsing ---------------------------------------------------------------------------
 
 void TfMain::FillCategories() {
-  FCategoryList = std::make_unique<TStringList>();
   lbSoort->Clear();
   lbTitel->Clear();
   RichEdit->Clear();
-  FCategoryList->SetSorted(true);
-  FCategoryList->Duplicates = TDuplicates::dupIgnore;
-  CollectCategories(*FMenuLines, *FCategoryList);
-  lbSoort->Items().AddStrings(*FCategoryList);
-  FCategoryList.reset();
+  TStringList categories;
+  categories.SetSorted(true);
+  categories.Duplicates = TDuplicates::dupIgnore;
+  CollectCategories(*FMenuLines, categories);
+  lbSoort->Items().AddStrings(categories);
   lbSoort->SetItemIndex(0);
 }
 
@@ -115,22 +121,19 @@ void TfMain::FillTitles(int categoryIndex) {
   RichEdit->Clear();
   // The category's name is read for the first line; the list does not change while we scan.
   if (FMenuLines->Count() == 0) return;
-  const std::string key = KEY_SOORT + lbSoort->Items()[categoryIndex];
-  for (int i = FindEntryLine(*FMenuLines, 0, key, KEY_TITEL); i >= 0;
-       i = FindEntryLine(*FMenuLines, i + 1, key, KEY_TITEL))
-    lbTitel->Items().Add(KeyValue((*FMenuLines)[i + 1], KEY_TITEL));
+  CollectTitles(*FMenuLines, lbSoort->Items()[categoryIndex],
+                [this](const std::string& Title) { lbTitel->Items().Add(Title); });
 }
 
 void TfMain::ShowDescription(int titleIndex) {
   RichEdit->Clear();
   if (FMenuLines->Count() == 0) return;
-  const std::string key = KEY_TITEL + lbTitel->Items()[titleIndex];
+  const std::string title = lbTitel->Items()[titleIndex];
   // Each matching entry in file order, until one's description loads.
-  for (int i = FindEntryLine(*FMenuLines, 0, key, KEY_DIRC); i >= 0;
-       i = FindEntryLine(*FMenuLines, i + 1, key, KEY_DIRC)) {
+  for (int i = FindTitleEntry(*FMenuLines, 0, title); i >= 0;
+       i = FindTitleEntry(*FMenuLines, i + 1, title)) {
     try {
-      RichEdit->Lines().LoadFromFile(".\\" + KeyValue((*FMenuLines)[i + 1], KEY_DIRC) +
-                                     "\\comments.txt");
+      RichEdit->Lines().LoadFromFile(DescriptionFile(*FMenuLines, i));
       return;
     } catch (const std::exception&) {
       RichEdit->Lines().Add("Geen bestand gevonden...");
@@ -138,9 +141,13 @@ void TfMain::ShowDescription(int titleIndex) {
   }
 }
 
-void TfMain::lbSoortClick(TObject*) { FillTitles(lbSoort->ItemIndex()); }
+void TfMain::lbSoortClick(TObject*) {
+  FillTitles(lbSoort->ItemIndex());
+}
 
-void TfMain::lbTitelClick(TObject*) { ShowDescription(lbTitel->ItemIndex()); }
+void TfMain::lbTitelClick(TObject*) {
+  ShowDescription(lbTitel->ItemIndex());
+}
 
 // ---- Launching --------------------------------------------------------------------------
 
@@ -150,31 +157,30 @@ void TfMain::hvInstallClick(TObject*) {
     ShowMessage("Kies eerst een Titel...");
     return;
   }
-  std::string folder = " ";
-  std::string installer = " ";
   // The first line that holds the title anywhere, key or not.
-  const int i = FindLine(*FMenuLines, lbTitel->Items()[selected]);
-  if (i >= 0) {
-    const TStringList& lines = *FMenuLines;
-    if (!HasKey(lines[i + 1], KEY_DIRC)) {
-      ShowMessage("DIRC van " + lines[i] + " niet gevonden...");
-      return;
-    }
-    folder = KeyValue(lines[i + 1], KEY_DIRC);
-    if (!HasKey(lines[i + 2], KEY_EXEC)) {
-      ShowMessage("EXEC van " + lines[i] + " niet gevonden...");
-      return;
-    }
-    installer = KeyValue(lines[i + 2], KEY_EXEC);
+  const TInstallLookup found = FindInstaller(*FMenuLines, lbTitel->Items()[selected]);
+  if (found.Result == TInstallLookup::irNoFolder) {
+    ShowMessage("DIRC van " + (*FMenuLines)[found.Line] + " niet gevonden...");
+    return;
   }
-  ShellOpen(".\\" + folder + "\\" + installer, TTargetKind::tkInstaller);
+  if (found.Result == TInstallLookup::irNoInstaller) {
+    ShowMessage("EXEC van " + (*FMenuLines)[found.Line] + " niet gevonden...");
+    return;
+  }
+  ShellOpen(".\\" + found.Folder + "\\" + found.Installer, TTargetKind::tkInstaller);
 }
 
-void TfMain::hvEmailClick(TObject*) { ShellOpen(FEmail, TTargetKind::tkLink); }
+void TfMain::hvEmailClick(TObject*) {
+  ShellOpen(FEmail, TTargetKind::tkLink);
+}
 
-void TfMain::hvHomeClick(TObject*) { ShellOpen(FHomepage, TTargetKind::tkLink); }
+void TfMain::hvHomeClick(TObject*) {
+  ShellOpen(FHomepage, TTargetKind::tkLink);
+}
 
-void TfMain::lbTitelDblClick(TObject*) { hvInstall->Click(); }
+void TfMain::lbTitelDblClick(TObject*) {
+  hvInstall->Click();
+}
 
 void TfMain::lbTitelKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   if (Key != VK_RETURN || (Shift & (ssAlt | ssCtrl))) return;
@@ -188,7 +194,9 @@ void TfMain::lbTitelKeyUp(TObject*, WORD& Key, TShiftState) {
   if (Key == VK_RETURN) FReturnDown = false;
 }
 
-void TfMain::lbTitelExit(TObject*) { FReturnDown = false; }
+void TfMain::lbTitelExit(TObject*) {
+  FReturnDown = false;
+}
 
 void TfMain::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
   if ((Shift & (ssAlt | ssCtrl | ssShift)) != ssAlt) return;
@@ -221,9 +229,12 @@ void TfMain::ShellOpen(const std::string& Target, TTargetKind Kind) {
     request.cbSize = sizeof request;
     request.fMask = SEE_MASK_NOCLOSEPROCESS;
     switch (Kind) {
-      case TTargetKind::tkInstaller: break;
+      case TTargetKind::tkInstaller:
+        break;
       // A person asking to write an e-mail must never start a program from the medium.
-      case TTargetKind::tkLink: request.fMask |= SEE_MASK_DOCUMENTS_ONLY; break;
+      case TTargetKind::tkLink:
+        request.fMask |= SEE_MASK_DOCUMENTS_ONLY;
+        break;
     }
     request.hwnd = nullptr;
     request.lpVerb = "open";

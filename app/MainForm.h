@@ -77,7 +77,6 @@ class TfMain : public TForm {
   void ShellOpen(const std::string& Target, TTargetKind Kind);
 
   std::unique_ptr<TStringList> FMenuLines;
-  std::unique_ptr<TStringList> FCategoryList;  // only while FillCategories runs
   std::string FCdTitle;
   std::string FEmail;
   std::string FWelcomeSound;

@@ -14,7 +14,8 @@ bool HasKey(std::string_view Line, std::string_view Key) {
   if (equals == std::string_view::npos || Key.size() > 64) return Pos(Key, Line) != 0;
   if (Line.size() < Key.size()) return false;
   const char* const first = Line.data();
-  const char* const last = first + (Line.size() - Key.size()) + equals;  // the last '=' that may begin a match
+  const char* const last =
+      first + (Line.size() - Key.size()) + equals;  // the last '=' that may begin a match
   for (const char* at = first + equals; at <= last;) {
     const void* found = std::memchr(at, '=', static_cast<std::size_t>(last - at) + 1);
     if (!found) return false;

@@ -44,6 +44,39 @@ int FindLine(const TStringList& MenuLines, std::string_view Text) {
   return -1;
 }
 
+void CollectTitles(const TStringList& MenuLines, std::string_view Category,
+                   const std::function<void(const std::string&)>& Add) {
+  const std::string key = KEY_SOORT + std::string(Category);
+  for (int i = FindEntryLine(MenuLines, 0, key, KEY_TITEL); i >= 0;
+       i = FindEntryLine(MenuLines, i + 1, key, KEY_TITEL))
+    Add(KeyValue(MenuLines[i + 1], KEY_TITEL));
+}
+
+int FindTitleEntry(const TStringList& MenuLines, int From, std::string_view Title) {
+  return FindEntryLine(MenuLines, From, KEY_TITEL + std::string(Title), KEY_DIRC);
+}
+
+std::string DescriptionFile(const TStringList& MenuLines, int Entry) {
+  return ".\\" + KeyValue(MenuLines[Entry + 1], KEY_DIRC) + "\\comments.txt";
+}
+
+TInstallLookup FindInstaller(const TStringList& MenuLines, std::string_view Title) {
+  TInstallLookup found{TInstallLookup::irNoTitleLine, FindLine(MenuLines, Title), " ", " "};
+  if (found.Line < 0) return found;
+  if (!HasKey(MenuLines[found.Line + 1], KEY_DIRC)) {
+    found.Result = TInstallLookup::irNoFolder;
+    return found;
+  }
+  if (!HasKey(MenuLines[found.Line + 2], KEY_EXEC)) {
+    found.Result = TInstallLookup::irNoInstaller;
+    return found;
+  }
+  found.Result = TInstallLookup::irFound;
+  found.Folder = KeyValue(MenuLines[found.Line + 1], KEY_DIRC);
+  found.Installer = KeyValue(MenuLines[found.Line + 2], KEY_EXEC);
+  return found;
+}
+
 namespace {
 
 // An Aho-Corasick automaton over byte strings: a trie of the texts with, for each node, the
@@ -66,7 +99,8 @@ class TTextAutomaton {
     for (int t = 0; t < static_cast<int>(Sorted.size()); ++t) {
       const std::string_view text = Sorted[static_cast<std::size_t>(t)];
       std::size_t common = 0;
-      while (common < text.size() && common < previous.size() && text[common] == previous[common]) ++common;
+      while (common < text.size() && common < previous.size() && text[common] == previous[common])
+        ++common;
       path.resize(common + 1);
       for (std::size_t d = common; d < text.size(); ++d) {
         const int node = static_cast<int>(FEnds.size());
@@ -96,11 +130,16 @@ class TTextAutomaton {
     std::vector<int> queue{0};
     for (std::size_t q = 0; q < queue.size(); ++q) {
       const int node = queue[q];
-      for (int e = FFirst[static_cast<std::size_t>(node)]; e < FFirst[static_cast<std::size_t>(node) + 1]; ++e) {
+      for (int e = FFirst[static_cast<std::size_t>(node)];
+           e < FFirst[static_cast<std::size_t>(node) + 1]; ++e) {
         const int child = FChildren[static_cast<std::size_t>(e)];
-        const int fail = node == 0 ? 0 : Next(FFail[static_cast<std::size_t>(node)], FBytes[static_cast<std::size_t>(e)]);
+        const int fail = node == 0 ? 0
+                                   : Next(FFail[static_cast<std::size_t>(node)],
+                                          FBytes[static_cast<std::size_t>(e)]);
         FFail[static_cast<std::size_t>(child)] = fail;
-        FOutput[static_cast<std::size_t>(child)] = FEnds[static_cast<std::size_t>(fail)] >= 0 ? fail : FOutput[static_cast<std::size_t>(fail)];
+        FOutput[static_cast<std::size_t>(child)] = FEnds[static_cast<std::size_t>(fail)] >= 0
+                                                       ? fail
+                                                       : FOutput[static_cast<std::size_t>(fail)];
         queue.push_back(child);
       }
     }
@@ -113,7 +152,9 @@ class TTextAutomaton {
     int node = 0;
     for (char c : Line) {
       node = Next(node, static_cast<unsigned char>(c));
-      for (int out = FEnds[static_cast<std::size_t>(node)] >= 0 ? node : FOutput[static_cast<std::size_t>(node)];
+      for (int out = FEnds[static_cast<std::size_t>(node)] >= 0
+                         ? node
+                         : FOutput[static_cast<std::size_t>(node)];
            out >= 0; out = FOutput[static_cast<std::size_t>(out)])
         Found(FEnds[static_cast<std::size_t>(out)]);
     }
@@ -124,7 +165,8 @@ class TTextAutomaton {
     const auto first = FBytes.begin() + FFirst[static_cast<std::size_t>(Node)];
     const auto last = FBytes.begin() + FFirst[static_cast<std::size_t>(Node) + 1];
     const auto at = std::lower_bound(first, last, Byte);
-    return at != last && *at == Byte ? FChildren[static_cast<std::size_t>(at - FBytes.begin())] : -1;
+    return at != last && *at == Byte ? FChildren[static_cast<std::size_t>(at - FBytes.begin())]
+                                     : -1;
   }
   int Next(int Node, unsigned char Byte) const {
     for (;;) {
@@ -135,12 +177,12 @@ class TTextAutomaton {
     }
   }
 
-  std::vector<int> FEnds;      // per node: the text it ends, or -1
-  std::vector<int> FFirst;     // per node: its first edge; one more at the end
+  std::vector<int> FEnds;   // per node: the text it ends, or -1
+  std::vector<int> FFirst;  // per node: its first edge; one more at the end
   std::vector<unsigned char> FBytes;
   std::vector<int> FChildren;
   std::vector<int> FFail;
-  std::vector<int> FOutput;    // per node: the nearest node on its Fail chain that ends a text
+  std::vector<int> FOutput;  // per node: the nearest node on its Fail chain that ends a text
 };
 
 }  // namespace
@@ -183,7 +225,8 @@ std::vector<std::vector<int>> FindLinesWithEach(const TStringList& MenuLines,
     const std::string& text = Texts[t];
     if (text.empty() || text.size() > longText) continue;
     found[t] = lines[static_cast<std::size_t>(
-        std::lower_bound(distinct.begin(), distinct.end(), std::string_view(text)) - distinct.begin())];
+        std::lower_bound(distinct.begin(), distinct.end(), std::string_view(text)) -
+        distinct.begin())];
   }
   return found;
 }

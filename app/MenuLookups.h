@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,30 @@ int FindEntryLine(const TStringList& MenuLines, int From, std::string_view Key,
 // The index of the first line that has Text anywhere; -1 when none has (an empty Text is found
 // nowhere).
 int FindLine(const TStringList& MenuLines, std::string_view Text);
+
+// Hands Add the "TITEL=" value of the line after every line that has Category's "SOORT=" key
+// and whose next line has "TITEL=", one by one in file order. Raises the list's index error
+// when such a key stands on the last line (see FindEntryLine); the titles before it are added.
+void CollectTitles(const TStringList& MenuLines, std::string_view Category,
+                   const std::function<void(const std::string&)>& Add);
+
+// The line at or after From that starts an entry of Title (its "TITEL=" line, followed by a
+// "DIRC=" line); -1 when there is none.
+int FindTitleEntry(const TStringList& MenuLines, int From, std::string_view Title);
+
+// The description file of the entry that FindTitleEntry found at Entry: ".\DIRC\comments.txt".
+std::string DescriptionFile(const TStringList& MenuLines, int Entry);
+
+// Where Installeer looks for a title's installer: the first line that holds the title
+// anywhere (FindLine), then "DIRC=" on the next line and "EXEC=" on the one after.
+struct TInstallLookup {
+  enum TResult { irNoTitleLine, irFound, irNoFolder, irNoInstaller };
+  TResult Result;
+  int Line;               // the title's line; -1 for irNoTitleLine
+  std::string Folder;     // " " unless found
+  std::string Installer;  // " " unless found
+};
+TInstallLookup FindInstaller(const TStringList& MenuLines, std::string_view Title);
 
 // For each of Texts, the indexes of the lines that have it anywhere (the key test), in file
 // order, at most MaxPerText of them: FindLine's answer is the first. One pass over the lines

@@ -25,14 +25,16 @@ int main(int argc, char** argv) {
     close(out[1]);
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    setenv("LUMACREST_BENCH_START_NS", std::to_string(now.tv_sec * 1000000000LL + now.tv_nsec).c_str(), 1);
+    setenv("LUMACREST_BENCH_START_NS",
+           std::to_string(now.tv_sec * 1000000000LL + now.tv_nsec).c_str(), 1);
     execv(argv[1], argv + 1);
     _exit(127);
   }
   close(out[1]);
   std::string printed;
   char buffer[256];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) printed.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    printed.append(buffer, static_cast<std::size_t>(n));
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   const auto folder = std::filesystem::temp_directory_path();
   std::printf("%10s %10s %12s %12s %10s\n", "lines", "file MB", "read MB", "load MB", "load/read");
   for (long lines : {1000L, 100000L, 1000000L}) {
-    const std::string file = WriteBenchMenu(folder / ("lumacrest-memory-" + std::to_string(lines) + ".ini"), lines);
+    const std::string file =
+        WriteBenchMenu(folder / ("lumacrest-memory-" + std::to_string(lines) + ".ini"), lines);
     const long idle = PeakKbOf(argv[0], "idle", file);
     const long read = PeakKbOf(argv[0], "read", file) - idle;
     const long load = PeakKbOf(argv[0], "load", file) - idle;

@@ -22,15 +22,20 @@
 namespace fs = std::filesystem;
 
 int TCheckResult::Count(TCheckSeverity Severity) const {
-  return static_cast<int>(std::count_if(Problems.begin(), Problems.end(),
-                                        [&](const TCheckProblem& P) { return P.Severity == Severity; }));
+  return static_cast<int>(
+      std::count_if(Problems.begin(), Problems.end(),
+                    [&](const TCheckProblem& P) { return P.Severity == Severity; }));
 }
 
 namespace {
 
 // Menu text as the window shows it.
-std::string Shown(std::string_view Raw) { return ToUtf8(Raw); }
-std::string Quoted(std::string_view Raw) { return "'" + Shown(Raw) + "'"; }
+std::string Shown(std::string_view Raw) {
+  return ToUtf8(Raw);
+}
+std::string Quoted(std::string_view Raw) {
+  return "'" + Shown(Raw) + "'";
+}
 
 // Bytes that Windows-1252 leaves undefined, and control characters that no text holds.
 bool IsStrayByte(unsigned char c) {
@@ -43,7 +48,8 @@ bool IsStrayByte(unsigned char c) {
 std::size_t FirstNonText(std::string_view Bytes) {
   if (IsValidUtf8(Bytes)) {
     for (std::size_t i = 0; i < Bytes.size(); ++i)
-      if (static_cast<unsigned char>(Bytes[i]) < 0x80 && IsStrayByte(static_cast<unsigned char>(Bytes[i])))
+      if (static_cast<unsigned char>(Bytes[i]) < 0x80 &&
+          IsStrayByte(static_cast<unsigned char>(Bytes[i])))
         return i;
     return std::string_view::npos;
   }
@@ -56,7 +62,8 @@ std::size_t FirstNonText(std::string_view Bytes) {
 int LineOfByte(std::string_view Bytes, std::size_t At) {
   int line = 1;
   for (std::size_t i = 0; i < At && i < Bytes.size(); ++i)
-    if (Bytes[i] == '\n' || (Bytes[i] == '\r' && (i + 1 >= Bytes.size() || Bytes[i + 1] != '\n'))) ++line;
+    if (Bytes[i] == '\n' || (Bytes[i] == '\r' && (i + 1 >= Bytes.size() || Bytes[i + 1] != '\n')))
+      ++line;
   return line;
 }
 
@@ -80,7 +87,8 @@ TFound Find(const std::string& WindowsPath) {
 // Whether the file's own name, not only a folder above it, is spelled otherwise than written.
 bool NameDiffers(const TFound& Found, std::string_view WindowsPath) {
   const std::size_t slash = WindowsPath.find_last_of('\\');
-  const std::string_view written = slash == std::string_view::npos ? WindowsPath : WindowsPath.substr(slash + 1);
+  const std::string_view written =
+      slash == std::string_view::npos ? WindowsPath : WindowsPath.substr(slash + 1);
   return fs::path(Found.Path).filename().string() != written;
 }
 
@@ -98,8 +106,8 @@ class TChecker {
                                 std::move(Mend)});
   }
   void AddAtLine(int Line, std::string Code, TCheckText Seen, TCheckText Mend) {
-    FResult.Problems.push_back({Line, {}, std::move(Code), TCheckSeverity::Problem,
-                                std::move(Seen), std::move(Mend)});
+    FResult.Problems.push_back(
+        {Line, {}, std::move(Code), TCheckSeverity::Problem, std::move(Seen), std::move(Mend)});
   }
   int LineOf(int Index) const { return FNumbers[static_cast<std::size_t>(Index)]; }
 
@@ -109,7 +117,8 @@ class TChecker {
   void CollectListing();
   void CheckEntry(int t, std::size_t Entry);
   void CheckUnlisted(int t, const std::string& Title);
-  bool CheckInstall(int t, int i, const std::string& Title, std::string& Folder, std::string& Installer);
+  bool CheckInstall(int t, int i, const std::string& Title, std::string& Folder,
+                    std::string& Installer);
   void CheckDescriptionLookup(int t, const std::vector<int>& Matches, const std::string& Title);
   bool CheckOnMedium(int t, const std::string& Title, const TFound& Found, const char* WhatNl,
                      const char* WhatEn);
@@ -122,10 +131,10 @@ class TChecker {
   TStringList FLines;
   std::vector<int> FNumbers;
   TStringList FCategories;
-  std::vector<std::vector<int>> FListedUnder;  // per title line: the categories listing it
+  std::vector<std::vector<int>> FListedUnder;       // per title line: the categories listing it
   std::vector<std::vector<int>> FInstallLines;      // per entry: the first line with its title
   std::vector<std::vector<int>> FDescriptionLines;  // per entry: the lines with "TITEL=" + title
-  std::string FRoot;                           // the medium's folder, canonical
+  std::string FRoot;                                // the medium's folder, canonical
 };
 
 void TChecker::Run(const std::string& MenuFile) {
@@ -199,12 +208,13 @@ void TChecker::CheckText(std::string_view Bytes) {
   }
   const std::size_t stray = FirstNonText(menu);
   if (stray != std::string_view::npos)
-    AddAtLine(LineOfByte(menu, stray), "encoding",
-              {"het menu is geen geldige UTF-8 en geen aannemelijke Windows-1252-tekst: tekens "
-               "verschijnen verminkt",
-               "the menu is neither valid UTF-8 nor plausible Windows-1252 text: characters show "
-               "garbled"},
-              {"sla het menu op als UTF-8 of Windows-1252", "save the menu as UTF-8 or Windows-1252"});
+    AddAtLine(
+        LineOfByte(menu, stray), "encoding",
+        {"het menu is geen geldige UTF-8 en geen aannemelijke Windows-1252-tekst: tekens "
+         "verschijnen verminkt",
+         "the menu is neither valid UTF-8 nor plausible Windows-1252 text: characters show "
+         "garbled"},
+        {"sla het menu op als UTF-8 of Windows-1252", "save the menu as UTF-8 or Windows-1252"});
 }
 
 void TChecker::CheckHeader() {
@@ -218,7 +228,8 @@ void TChecker::CheckHeader() {
     if (const auto earlier = seen.find(key); earlier != seen.end()) {
       const std::string at = std::to_string(LineOf(earlier->second));
       Add(i, {}, "header-twice",
-          {name + " staat ook op regel " + at + "; alleen deze laatste waarde geldt: " + Quoted(value),
+          {name + " staat ook op regel " + at +
+               "; alleen deze laatste waarde geldt: " + Quoted(value),
            name + " is also set on line " + at + "; only this last value counts: " + Quoted(value)},
           {"laat één " + name + "-regel staan", "keep one " + name + " line"});
     }
@@ -230,8 +241,7 @@ void TChecker::CheckHeader() {
           {"zet " + name + "= aan het begin van een eigen regel, of haal het uit deze regel",
            "put " + name + "= at the start of a line of its own, or take it out of this line"});
     } else if (value.empty()) {
-      Add(i, {}, "header-empty",
-          {name + " is leeg", name + " is empty"},
+      Add(i, {}, "header-empty", {name + " is leeg", name + " is empty"},
           {"geef " + name + " een waarde of haal de regel weg",
            "give " + name + " a value or remove the line"});
     }
@@ -255,8 +265,10 @@ void TChecker::CheckWelcomeSound(int Index, const std::string& Value) {
     Add(Index, {}, "welcome-unplayable",
         {"het welkomstgeluid " + Quoted(Value) + " is geen geluid dat het menu kan spelen",
          "the welcome sound " + Quoted(Value) + " is no sound the menu can play"},
-        {"sla het op als WAV, FLAC, Ogg of MP3, korter dan " + std::to_string(MAX_SOUND_SECONDS) + " s",
-         "save it as WAV, FLAC, Ogg or MP3, shorter than " + std::to_string(MAX_SOUND_SECONDS) + " s"});
+        {"sla het op als WAV, FLAC, Ogg of MP3, korter dan " + std::to_string(MAX_SOUND_SECONDS) +
+             " s",
+         "save it as WAV, FLAC, Ogg or MP3, shorter than " + std::to_string(MAX_SOUND_SECONDS) +
+             " s"});
     return;
   }
   if (found.How == THow::OtherCase)
@@ -301,8 +313,9 @@ void TChecker::CollectListing() {
         Add(last, {}, "cut-short",
             {"het menu eindigt midden in een programma: wie soort " + Quoted(FCategories[k]) +
                  " kiest, krijgt \"List index out of bounds (" + std::to_string(last + 1) + ")\"",
-             "the menu ends in the middle of a program: choosing the kind " + Quoted(FCategories[k]) +
-                 " shows \"List index out of bounds (" + std::to_string(last + 1) + ")\""},
+             "the menu ends in the middle of a program: choosing the kind " +
+                 Quoted(FCategories[k]) + " shows \"List index out of bounds (" +
+                 std::to_string(last + 1) + ")\""},
             {"maak het programma af met TITEL=, DIRC= en EXEC=, of haal de regel weg",
              "complete the program with TITEL=, DIRC= and EXEC=, or remove the line"});
       } else if (HasKey(FLines[i + 1], KEY_TITEL)) {
@@ -321,12 +334,13 @@ void TChecker::CheckEntry(int t, std::size_t Entry) {
     if (HeaderKeyOf(FLines[t]).empty()) CheckUnlisted(t, title);
     return;
   }
-  const std::string own = t > 0 && HasKey(FLines[t - 1], KEY_SOORT) ? KeyValue(FLines[t - 1], KEY_SOORT) : "";
+  const std::string own =
+      t > 0 && HasKey(FLines[t - 1], KEY_SOORT) ? KeyValue(FLines[t - 1], KEY_SOORT) : "";
   for (int k : listed) {
     if (FCategories[k] == own) continue;
     Add(t, shown, "other-kind",
-        {"staat ook onder soort " + Quoted(FCategories[k]) + ", want \"SOORT=" +
-             Shown(FCategories[k]) + "\" staat ook in " + Quoted(FLines[t - 1]),
+        {"staat ook onder soort " + Quoted(FCategories[k]) +
+             ", want \"SOORT=" + Shown(FCategories[k]) + "\" staat ook in " + Quoted(FLines[t - 1]),
          "is listed under the kind " + Quoted(FCategories[k]) + " as well, since \"SOORT=" +
              Shown(FCategories[k]) + "\" also stands in " + Quoted(FLines[t - 1])},
         {"geef de soorten namen waarvan geen het begin van een andere is",
@@ -348,10 +362,11 @@ void TChecker::CheckEntry(int t, std::size_t Entry) {
 
 void TChecker::CheckUnlisted(int t, const std::string& Title) {
   const std::string shown = Shown(Title);
-  const TCheckText mend{"zet direct boven de TITEL=-regel een regel SOORT= met de soort, precies "
-                        "zoals de soortenlijst hem schrijft, na de eerste sectieregel",
-                        "put a SOORT= line with the kind, spelled exactly as the list of kinds "
-                        "shows it, directly above the TITEL= line, after the first section line"};
+  const TCheckText mend{
+      "zet direct boven de TITEL=-regel een regel SOORT= met de soort, precies "
+      "zoals de soortenlijst hem schrijft, na de eerste sectieregel",
+      "put a SOORT= line with the kind, spelled exactly as the list of kinds "
+      "shows it, directly above the TITEL= line, after the first section line"};
   if (t == 0 || !HasKey(FLines[t - 1], KEY_SOORT)) {
     Add(t, shown, "unlisted",
         {"staat onder geen enkele soort: de regel erboven is geen SOORT=-regel",
@@ -363,30 +378,37 @@ void TChecker::CheckUnlisted(int t, const std::string& Title) {
   for (const std::string& name : FCategories) {
     if (AnsiCompareText(name, own) != 0) continue;
     Add(t, shown, "kind-case",
-        {"staat onder geen enkele soort: de soort " + Quoted(own) + " wijkt af van " + Quoted(name) +
-             ", zoals de soortenlijst hem schrijft",
+        {"staat onder geen enkele soort: de soort " + Quoted(own) + " wijkt af van " +
+             Quoted(name) + ", zoals de soortenlijst hem schrijft",
          "is listed under no kind: the kind " + Quoted(own) + " differs from " + Quoted(name) +
              ", as the list of kinds writes it"},
-        {"schrijf de soort in elk programma als " + Quoted(name), "spell the kind in every program as " + Quoted(name)});
+        {"schrijf de soort in elk programma als " + Quoted(name),
+         "spell the kind in every program as " + Quoted(name)});
     return;
   }
   Add(t, shown, "unlisted",
-      {"staat onder geen enkele soort: de soort " + Quoted(own) + " komt in de lijst niet voor (staat "
+      {"staat onder geen enkele soort: de soort " + Quoted(own) +
+           " komt in de lijst niet voor (staat "
            "hij voor de eerste sectieregel?)",
-       "is listed under no kind: the kind " + Quoted(own) + " is not in the list (does it stand "
+       "is listed under no kind: the kind " + Quoted(own) +
+           " is not in the list (does it stand "
            "before the first section line?)"},
       mend);
 }
 
 // What Installeer does for Title, as the window does it. False when it goes wrong.
-bool TChecker::CheckInstall(int t, int i, const std::string& Title, std::string& Folder, std::string& Installer) {
+bool TChecker::CheckInstall(int t, int i, const std::string& Title, std::string& Folder,
+                            std::string& Installer) {
   const std::string shown = Shown(Title);
-  const auto next = [&](int At) -> const std::string* { return At < FLines.Count() ? &FLines[At] : nullptr; };
+  const auto next = [&](int At) -> const std::string* {
+    return At < FLines.Count() ? &FLines[At] : nullptr;
+  };
   const std::string* dirc = next(i + 1);
   const std::string* exec = next(i + 2);
   std::string seenNl, seenEn;
   if (!dirc || (HasKey(*dirc, KEY_DIRC) && !exec)) {
-    const std::string error = "List index out of bounds (" + std::to_string(dirc ? i + 2 : i + 1) + ")";
+    const std::string error =
+        "List index out of bounds (" + std::to_string(dirc ? i + 2 : i + 1) + ")";
     seenNl = "\"" + error + "\"";
     seenEn = seenNl;
   } else if (!HasKey(*dirc, KEY_DIRC)) {
@@ -405,7 +427,8 @@ bool TChecker::CheckInstall(int t, int i, const std::string& Title, std::string&
   if (i != t) {
     Add(t, shown, "title-elsewhere",
         {"Installeer zoekt de titel in alle regels en vindt hem eerst op regel " +
-             std::to_string(LineOf(i)) + " (" + Quoted(FLines[i]) + "); de gebruiker krijgt " + seenNl,
+             std::to_string(LineOf(i)) + " (" + Quoted(FLines[i]) + "); de gebruiker krijgt " +
+             seenNl,
          "Installeer looks for the title in every line and finds it first on line " +
              std::to_string(LineOf(i)) + " (" + Quoted(FLines[i]) + "); the user gets " + seenEn},
         {"kies een titel waarvan de tekst in geen eerdere regel staat",
@@ -420,9 +443,11 @@ bool TChecker::CheckInstall(int t, int i, const std::string& Title, std::string&
   return false;
 }
 
-void TChecker::CheckDescriptionLookup(int t, const std::vector<int>& Matches, const std::string& Title) {
+void TChecker::CheckDescriptionLookup(int t, const std::vector<int>& Matches,
+                                      const std::string& Title) {
   if (t + 1 >= FLines.Count()) return;  // cut short: said by the install lookup
-  const std::string ownFolder = HasKey(FLines[t + 1], KEY_DIRC) ? KeyValue(FLines[t + 1], KEY_DIRC) : "";
+  const std::string ownFolder =
+      HasKey(FLines[t + 1], KEY_DIRC) ? KeyValue(FLines[t + 1], KEY_DIRC) : "";
   // The pane tries the lines with the key whose next line has "DIRC=", in file order, until a
   // description opens; lines before t are never the last, so no index error comes before t.
   int j = -1;
@@ -450,16 +475,16 @@ void TChecker::CheckDescriptionLookup(int t, const std::vector<int>& Matches, co
 }
 
 // False, after saying so, when Found lies outside the medium.
-bool TChecker::CheckOnMedium(int t, const std::string& Title, const TFound& Found, const char* WhatNl,
-                             const char* WhatEn) {
+bool TChecker::CheckOnMedium(int t, const std::string& Title, const TFound& Found,
+                             const char* WhatNl, const char* WhatEn) {
   std::error_code ec;
   const std::string real = fs::weakly_canonical(Found.Path, ec).string();
   if (ec || FRoot.empty() || real == FRoot || real.starts_with(FRoot + "/")) return true;
   Add(t, Title, "leaves-medium",
-      {std::string(WhatNl) + " " + Quoted(Found.Path.substr(2)) + " ligt buiten de schijf (" + real +
-           "): bij de gebruiker bestaat het niet",
-       std::string(WhatEn) + " " + Quoted(Found.Path.substr(2)) + " lies outside the medium (" + real +
-           "): on the user's computer it does not exist"},
+      {std::string(WhatNl) + " " + Quoted(Found.Path.substr(2)) + " ligt buiten de schijf (" +
+           real + "): bij de gebruiker bestaat het niet",
+       std::string(WhatEn) + " " + Quoted(Found.Path.substr(2)) + " lies outside the medium (" +
+           real + "): on the user's computer it does not exist"},
       {"zet het op de schijf, zonder .. of een koppeling naar buiten",
        "put it on the medium, without .. or a link that leads outside"});
   return false;
@@ -475,17 +500,23 @@ void TChecker::CheckFolder(int t, const std::string& Title, const std::string& F
          "the installer's path is " + std::to_string(target.size()) +
              " characters long; Installeer says \"'" + Shown(target) + "' niet gelukt...\""},
         {"maak map en bestandsnaam samen korter dan " + std::to_string(MAX_PATH) + " tekens",
-         "make folder and file name together shorter than " + std::to_string(MAX_PATH) + " characters"});
+         "make folder and file name together shorter than " + std::to_string(MAX_PATH) +
+             " characters"});
     return;
   }
   const TFound folder = Find(".\\" + Folder);
   if (folder.How == THow::Missing) {
     Add(t, Title, "folder-missing",
-        {"de map " + Quoted(Folder) + " ontbreekt: de toelichting meldt \"Geen bestand gevonden...\" en "
-             "Installeer \"'" + Shown(target) + "' niet gelukt...\"",
-         "the folder " + Quoted(Folder) + " is missing: the description says \"Geen bestand "
-             "gevonden...\" and Installeer \"'" + Shown(target) + "' niet gelukt...\""},
-        {"zet de map op de schijf of verbeter DIRC=", "put the folder on the medium or correct DIRC="});
+        {"de map " + Quoted(Folder) +
+             " ontbreekt: de toelichting meldt \"Geen bestand gevonden...\" en "
+             "Installeer \"'" +
+             Shown(target) + "' niet gelukt...\"",
+         "the folder " + Quoted(Folder) +
+             " is missing: the description says \"Geen bestand "
+             "gevonden...\" and Installeer \"'" +
+             Shown(target) + "' niet gelukt...\""},
+        {"zet de map op de schijf of verbeter DIRC=",
+         "put the folder on the medium or correct DIRC="});
     return;
   }
   std::error_code ec;
@@ -500,7 +531,8 @@ void TChecker::CheckFolder(int t, const std::string& Title, const std::string& F
     Add(t, Title, "folder-case",
         {"de map staat er alleen als " + Quoted(folder.Path.substr(2)),
          "the folder exists only as " + Quoted(folder.Path.substr(2))},
-        {"schrijf DIRC= zoals de map op de schijf heet", "spell DIRC= as the folder is named on the medium"},
+        {"schrijf DIRC= zoals de map op de schijf heet",
+         "spell DIRC= as the folder is named on the medium"},
         TCheckSeverity::Note);
   CheckInstaller(t, Title, target);
   CheckDescription(t, Title, ".\\" + Folder + "\\comments.txt");
@@ -537,48 +569,61 @@ void TChecker::CheckInstaller(int t, const std::string& Title, const std::string
     return;
   }
   const std::optional<TShellOpenCommand> command = ShellOpenCommand(Target);
-  const bool elf = head.starts_with("\x7f" "ELF");
+  const bool elf = head.starts_with(
+      "\x7f"
+      "ELF");
   const bool windows = head.starts_with("MZ");
   const bool viaDesktop = !command || command->Desktop;
   if (elf && viaDesktop) {
     const bool noexec = IsOnNoExecMount(found.Path);
     Add(t, Title, noexec ? "noexec-medium" : "no-execute-right",
-        {noexec ? "het installatieprogramma is een Linux-programma op een schijf die geen programma's "
-                  "mag starten (noexec): Installeer meldt " + said
-                : "het installatieprogramma is een Linux-programma zonder recht om te starten: "
-                  "Installeer meldt " + said,
-         noexec ? "the installer is a Linux program on a medium that may start no programs (noexec): "
-                  "Installeer says " + said
-                : "the installer is a Linux program without the right to execute: Installeer says " + said},
-        {"start het met een script dat begint met een regel #! (dat werkt ook op een noexec-schijf)",
+        {noexec
+             ? "het installatieprogramma is een Linux-programma op een schijf die geen programma's "
+               "mag starten (noexec): Installeer meldt " +
+                   said
+             : "het installatieprogramma is een Linux-programma zonder recht om te starten: "
+               "Installeer meldt " +
+                   said,
+         noexec
+             ? "the installer is a Linux program on a medium that may start no programs (noexec): "
+               "Installeer says " +
+                   said
+             : "the installer is a Linux program without the right to execute: Installeer says " +
+                   said},
+        {"start het met een script dat begint met een regel #! (dat werkt ook op een "
+         "noexec-schijf)",
          "start it from a script that begins with a #! line (which works on a noexec medium too)"});
   } else if (windows) {
     Add(t, Title, "windows-program",
         {"het installatieprogramma is een Windows-programma: op Linux start het alleen waar een "
-         "programma voor Windows-programma's (Wine) is ingesteld, anders meldt Installeer " + said,
+         "programma voor Windows-programma's (Wine) is ingesteld, anders meldt Installeer " +
+             said,
          "the installer is a Windows program: on Linux it starts only where a handler for Windows "
-         "programs (Wine) is set up, otherwise Installeer says " + said},
+         "programs (Wine) is set up, otherwise Installeer says " +
+             said},
         {"geef een Linux-installatie, bijvoorbeeld een script met een regel #!",
          "provide a Linux installer, such as a script with a #! line"});
   } else if (viaDesktop && !head.starts_with("#!")) {
     const std::string name = fs::path(found.Path).filename().string();
     std::error_code permEc;
     const auto perms = fs::status(found.Path, permEc).permissions();
-    const bool meantToRun = (perms & fs::perms::owner_exec) != fs::perms::none ||
-                            name.find('.') == std::string::npos;
+    const bool meantToRun =
+        (perms & fs::perms::owner_exec) != fs::perms::none || name.find('.') == std::string::npos;
     if (meantToRun)
       Add(t, Title, "no-interpreter-line",
           {"het installatieprogramma is geen programma en heeft geen regel #!: Installeer opent "
            "het als document in plaats van het te starten",
            "the installer is no program and has no #! line: Installeer opens it as a document "
            "instead of running it"},
-          {"begin het script met een regel zoals #!/bin/sh", "begin the script with a line such as #!/bin/sh"});
+          {"begin het script met een regel zoals #!/bin/sh",
+           "begin the script with a line such as #!/bin/sh"});
   }
   if (found.How == THow::OtherCase && NameDiffers(found, Target))
     Add(t, Title, "installer-case",
         {"het installatieprogramma staat er alleen als " + Quoted(found.Path.substr(2)),
          "the installer exists only as " + Quoted(found.Path.substr(2))},
-        {"schrijf EXEC= zoals het bestand op de schijf heet", "spell EXEC= as the file is named on the medium"},
+        {"schrijf EXEC= zoals het bestand op de schijf heet",
+         "spell EXEC= as the file is named on the medium"},
         TCheckSeverity::Note);
 }
 
@@ -626,9 +671,9 @@ void TChecker::CheckDescription(int t, const std::string& Title, const std::stri
     if (pictures > 0)
       Add(t, Title, "rtf-picture",
           {std::to_string(pictures) + " afbeelding(en) in een vorm die het venster niet toont "
-               "(Windows-metabestand of bitmap): alleen een lege ruimte",
+                                      "(Windows-metabestand of bitmap): alleen een lege ruimte",
            std::to_string(pictures) + " picture(s) in a form the window cannot show (a Windows "
-               "metafile or bitmap): only an empty space"},
+                                      "metafile or bitmap): only an empty space"},
           {"sla afbeeldingen op als PNG of JPEG", "save pictures as PNG or JPEG"});
     return;
   }

@@ -17,12 +17,12 @@ enum class TCheckSeverity {
 };
 
 struct TCheckProblem {
-  int Line = 0;        // in the menu file, from 1; 0 for the medium as a whole
-  std::string Title;   // the entry's title, UTF-8; empty outside entries
-  std::string Code;    // a stable name for scripts: "title-elsewhere", "installer-missing"...
+  int Line = 0;       // in the menu file, from 1; 0 for the medium as a whole
+  std::string Title;  // the entry's title, UTF-8; empty outside entries
+  std::string Code;   // a stable name for scripts: "title-elsewhere", "installer-missing"...
   TCheckSeverity Severity = TCheckSeverity::Problem;
-  TCheckText Seen;     // what the user would see
-  TCheckText Mend;     // how to mend it
+  TCheckText Seen;  // what the user would see
+  TCheckText Mend;  // how to mend it
 };
 
 struct TCheckResult {

@@ -37,12 +37,14 @@ TCheckLanguage LocaleLanguage() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
     if (!value || !*value) continue;
-    return std::string_view(value).starts_with("en") ? TCheckLanguage::English : TCheckLanguage::Dutch;
+    return std::string_view(value).starts_with("en") ? TCheckLanguage::English
+                                                     : TCheckLanguage::Dutch;
   }
   return TCheckLanguage::Dutch;
 }
 
-std::string TextReport(const TCheckResult& Result, const std::string& MenuFile, TCheckLanguage Language) {
+std::string TextReport(const TCheckResult& Result, const std::string& MenuFile,
+                       TCheckLanguage Language) {
   const bool en = Language == TCheckLanguage::English;
   if (!Result.Readable) return ToUtf8(MenuFile) + ": " + In(Result.Why, Language) + "\n";
   std::string out;
@@ -56,16 +58,24 @@ std::string TextReport(const TCheckResult& Result, const std::string& MenuFile, 
   const int problems = Result.Count(TCheckSeverity::Problem);
   const int notes = Result.Count(TCheckSeverity::Note);
   if (en)
-    out += (problems == 0 ? std::string("No problems") : std::to_string(problems) + (problems == 1 ? " problem" : " problems")) +
-           (notes > 0 ? ", " + std::to_string(notes) + (notes == 1 ? " note" : " notes") : "") + ".\n";
+    out += (problems == 0 ? std::string("No problems")
+                          : std::to_string(problems) + (problems == 1 ? " problem" : " problems")) +
+           (notes > 0 ? ", " + std::to_string(notes) + (notes == 1 ? " note" : " notes") : "") +
+           ".\n";
   else
-    out += (problems == 0 ? std::string("Geen problemen") : std::to_string(problems) + (problems == 1 ? " probleem" : " problemen")) +
-           (notes > 0 ? ", " + std::to_string(notes) + (notes == 1 ? " opmerking" : " opmerkingen") : "") + ".\n";
+    out +=
+        (problems == 0 ? std::string("Geen problemen")
+                       : std::to_string(problems) + (problems == 1 ? " probleem" : " problemen")) +
+        (notes > 0 ? ", " + std::to_string(notes) + (notes == 1 ? " opmerking" : " opmerkingen")
+                   : "") +
+        ".\n";
   return out;
 }
 
-std::string JsonReport(const TCheckResult& Result, const std::string& MenuFile, TCheckLanguage Language) {
-  std::string out = "{\"menu\": " + Json(MenuFile) + ", \"readable\": " + (Result.Readable ? "true" : "false");
+std::string JsonReport(const TCheckResult& Result, const std::string& MenuFile,
+                       TCheckLanguage Language) {
+  std::string out =
+      "{\"menu\": " + Json(MenuFile) + ", \"readable\": " + (Result.Readable ? "true" : "false");
   if (!Result.Readable) return out + ", \"error\": " + Json(In(Result.Why, Language)) + "}\n";
   out += ", \"problems\": " + std::to_string(Result.Count(TCheckSeverity::Problem)) +
          ", \"notes\": " + std::to_string(Result.Count(TCheckSeverity::Note)) + ", \"findings\": [";
@@ -73,10 +83,12 @@ std::string JsonReport(const TCheckResult& Result, const std::string& MenuFile, 
   for (const TCheckProblem& p : Result.Problems) {
     out += first ? "\n" : ",\n";
     first = false;
-    out += "  {\"line\": " + std::to_string(p.Line) + ", \"title\": " + Json(p.Title) +
-           ", \"code\": " + Json(p.Code) + ", \"severity\": " +
-           (p.Severity == TCheckSeverity::Problem ? "\"problem\"" : "\"note\"") +
-           ", \"seen\": " + Json(In(p.Seen, Language)) + ", \"fix\": " + Json(In(p.Mend, Language)) + "}";
+    out +=
+        "  {\"line\": " + std::to_string(p.Line) + ", \"title\": " + Json(p.Title) +
+        ", \"code\": " + Json(p.Code) +
+        ", \"severity\": " + (p.Severity == TCheckSeverity::Problem ? "\"problem\"" : "\"note\"") +
+        ", \"seen\": " + Json(In(p.Seen, Language)) + ", \"fix\": " + Json(In(p.Mend, Language)) +
+        "}";
   }
   return out + "\n]}\n";
 }

@@ -11,5 +11,7 @@ enum class TCheckLanguage { Dutch, English };
 // Dutch, the program's own.
 TCheckLanguage LocaleLanguage();
 
-std::string TextReport(const TCheckResult& Result, const std::string& MenuFile, TCheckLanguage Language);
-std::string JsonReport(const TCheckResult& Result, const std::string& MenuFile, TCheckLanguage Language);
+std::string TextReport(const TCheckResult& Result, const std::string& MenuFile,
+                       TCheckLanguage Language);
+std::string JsonReport(const TCheckResult& Result, const std::string& MenuFile,
+                       TCheckLanguage Language);

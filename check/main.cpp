@@ -20,7 +20,8 @@ std::string Help(TCheckLanguage Language) {
            "Checks a CD's or USB stick's menu (Lumacrest.ini) and what it names, before burning.\n"
            "Exit status: 0 no problems, 1 problems found, 2 the menu cannot be read.\n";
   return "Gebruik: lumacrest-check [--json] [--lang nl|en] [MAP | MENUBESTAND]\n"
-         "Controleert het menu (Lumacrest.ini) van een CD of USB-stick en wat het noemt, voor het branden.\n"
+         "Controleert het menu (Lumacrest.ini) van een CD of USB-stick en wat het noemt, voor het "
+         "branden.\n"
          "Afsluitstatus: 0 geen problemen, 1 problemen gevonden, 2 het menu is niet te lezen.\n";
 }
 
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
     } else if (options && argument == "--json") {
       json = true;
     } else if (options && (argument == "--lang" || argument.starts_with("--lang="))) {
-      std::string value = argument.size() > 6 ? argument.substr(7) : (i + 1 < argc ? argv[++i] : "");
+      std::string value =
+          argument.size() > 6 ? argument.substr(7) : (i + 1 < argc ? argv[++i] : "");
       if (value != "nl" && value != "en") {
         std::cerr << "lumacrest-check: --lang nl|en\n";
         return EXIT_UNREADABLE;
@@ -50,8 +52,10 @@ int main(int argc, char** argv) {
       std::cout << "lumacrest-check " << LUMACREST_VERSION << "\n";
       return EXIT_CLEAN;
     } else if (options && argument.size() > 1 && argument[0] == '-') {
-      std::cerr << "lumacrest-check: " << (language == TCheckLanguage::English ? "unknown option " : "onbekende optie ")
-                << argument << "\n" << Help(language);
+      std::cerr << "lumacrest-check: "
+                << (language == TCheckLanguage::English ? "unknown option " : "onbekende optie ")
+                << argument << "\n"
+                << Help(language);
       return EXIT_UNREADABLE;
     } else {
       paths.push_back(argument);
@@ -75,7 +79,8 @@ int main(int argc, char** argv) {
   }
   const TCheckResult result = CheckMedium(folder, menu);
   const std::string shownName = (fs::path(folder) / menu).lexically_normal().string();
-  const std::string report = json ? JsonReport(result, shownName, language) : TextReport(result, shownName, language);
+  const std::string report =
+      json ? JsonReport(result, shownName, language) : TextReport(result, shownName, language);
   (result.Readable || json ? std::cout : std::cerr) << report;
   if (!result.Readable) return EXIT_UNREADABLE;
   return result.Count(TCheckSeverity::Problem) > 0 ? EXIT_PROBLEMS : EXIT_CLEAN;

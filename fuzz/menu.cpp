@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/MenuFile.h"
 #include "app/MenuLookups.h"
@@ -26,23 +27,28 @@ void Browse(const TStringList& Lines) {
     if (AnsiCompareText(categories[c - 1], categories[c]) >= 0) __builtin_trap();
 
   for (const std::string& category : categories) {
-    const std::string key = KEY_SOORT + category;
+    std::vector<std::string> titles;
     try {
-      for (int i = FindEntryLine(Lines, 0, key, KEY_TITEL); i >= 0;
-           i = FindEntryLine(Lines, i + 1, key, KEY_TITEL)) {
-        if (!HasKey(Lines[i], key) || !HasKey(Lines[i + 1], KEY_TITEL)) __builtin_trap();
-        const std::string title = KeyValue(Lines[i + 1], KEY_TITEL);
-        try {
-          const int entry = FindEntryLine(Lines, 0, KEY_TITEL + title, KEY_DIRC);
-          if (entry >= 0 && !HasKey(Lines[entry + 1], KEY_DIRC)) __builtin_trap();
-        } catch (const EStringListError&) {
-        }
-        // A title is a piece of the line it was listed from: it stands there at the latest.
-        const int line = FindLine(Lines, title);
-        if (!title.empty() && (line < 0 || line > i + 1)) __builtin_trap();
-        if (line >= 0 && !HasKey(Lines[line], title)) __builtin_trap();
-      }
+      CollectTitles(Lines, category, [&](const std::string& Title) { titles.push_back(Title); });
     } catch (const EStringListError&) {
+    }
+    for (const std::string& title : titles) {
+      try {
+        const int entry = FindTitleEntry(Lines, 0, title);
+        if (entry >= 0 && !HasKey(Lines[entry + 1], KEY_DIRC)) __builtin_trap();
+        if (entry >= 0) (void)DescriptionFile(Lines, entry);
+      } catch (const EStringListError&) {
+      }
+      // A title is a piece of the line it was listed from: some line holds it.
+      try {
+        const TInstallLookup found = FindInstaller(Lines, title);
+        if (!title.empty() && found.Line < 0) __builtin_trap();
+        if (found.Line >= 0 && !HasKey(Lines[found.Line], title)) __builtin_trap();
+        if (found.Result == TInstallLookup::irFound &&
+            found.Folder != KeyValue(Lines[found.Line + 1], KEY_DIRC))
+          __builtin_trap();
+      } catch (const EStringListError&) {
+      }
     }
   }
 }
@@ -57,14 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   if (lines.Count() > loaded) __builtin_trap();
   for (const auto& line : lines) {
     if (HasKey(line, KEY_SOORT)) (void)KeyValue(line, KEY_SOORT);
-    if (line.find('\n') != std::string::npos || line.find('\r') != std::string::npos) __builtin_trap();
+    if (line.find('\n') != std::string::npos || line.find('\r') != std::string::npos)
+      __builtin_trap();
   }
   TStringList unblank;
-  unblank.SetText(std::string_view(reinterpret_cast<const char*>(Data), Size), [](std::string_view Line) {
-    for (char c : Line)
-      if (static_cast<unsigned char>(c) > 32) return true;
-    return false;
-  });
+  unblank.SetText(std::string_view(reinterpret_cast<const char*>(Data), Size),
+                  [](std::string_view Line) {
+                    for (char c : Line)
+                      if (static_cast<unsigned char>(c) > 32) return true;
+                    return false;
+                  });
   if (unblank.Count() != lines.Count()) __builtin_trap();
   for (int i = 0; i < lines.Count(); ++i)
     if (unblank[i] != lines[i]) __builtin_trap();

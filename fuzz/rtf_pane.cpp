@@ -2,8 +2,8 @@
 // laid out in a pane 200 pixels wide (offscreen), without a crash or a leak; the time and
 // memory limits of each input (scripts/fuzz) make a hang or a blow-up a finding.
 
-#include <QGuiApplication>
 #include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <atomic>
@@ -17,7 +17,9 @@
 #include "vcl/RtfReader.h"
 
 // Fontconfig keeps its caches to the end of the process, which the application object lives to.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -31,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   if (!rtf) return 0;
   const std::atomic<bool> cancel{false};
   QTextDocument document;
-  if (!FillTextDocument(document, *rtf, 200, cancel)) __builtin_trap();  // only a cancelled build stops
+  if (!FillTextDocument(document, *rtf, 200, cancel))
+    __builtin_trap();  // only a cancelled build stops
   document.setTextWidth(200);
   const QSizeF size = document.documentLayout()->documentSize();
   if (!(size.width() >= 0 && size.height() >= 0)) __builtin_trap();

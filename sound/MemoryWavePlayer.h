@@ -87,7 +87,8 @@ class TPlayerThread final : public TThread {
   void WaveOutHandleNeeded();
   void WaveOutHandleFree();
   void FireOnNeedData();
-  // The device's callback, on the audio thread: posts WOM_DONE to the worker, nothing else.
+  // The device's callback, on the audio thread: posts WOM_DONE to the worker, nothing else
+  // (PostThreadMessageA: two short mutex holds, a deque push that may allocate, a notify).
   static void waveOutProc(HWAVEOUT hwo, UINT uMsg, DWORD_PTR dwInstance, DWORD_PTR dwParam1,
                           DWORD_PTR dwParam2);
 

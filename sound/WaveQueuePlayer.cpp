@@ -48,10 +48,6 @@ void TWaveQueuePlayer::ClearQueue() {
   Post(WQM_CLEAR, 0, 0);
 }
 
-bool TWaveQueuePlayer::GetIdle() const {
-  return FLink->FIdle.load(std::memory_order_relaxed);
-}
-
 void TWaveQueuePlayer::FireOnNotification() {
   if (OnNotification) OnNotification(this);
 }

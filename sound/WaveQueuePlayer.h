@@ -50,8 +50,7 @@ class TWaveQueuePlayer : public TComponent {
   void ClearQueue();
 
   // True while the worker has nothing to do. Only a hint: it may change right after.
-  bool Idle() const { return GetIdle(); }
-  bool GetIdle() const;
+  bool Idle() const { return FLink->FIdle.load(std::memory_order_relaxed); }
 
   TNotifyEvent OnNotification;
   // Calls OnNotification with this component as sender, if assigned. The worker calls it

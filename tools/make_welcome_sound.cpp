@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     for (int i = start; i < length; ++i) {
       const double t = static_cast<double>(i - start) / kRate;
       const double envelope = std::min(1.0, t * 200.0) * std::exp(-3.5 * t);
-      mix[i] += envelope * (std::sin(2 * M_PI * kNotes[n] * t) + 0.3 * std::sin(4 * M_PI * kNotes[n] * t));
+      mix[i] += envelope *
+                (std::sin(2 * M_PI * kNotes[n] * t) + 0.3 * std::sin(4 * M_PI * kNotes[n] * t));
     }
   }
   std::vector<std::int16_t> samples(length);

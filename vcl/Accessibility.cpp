@@ -95,4 +95,6 @@ QAccessibleInterface* Factory(const QString& ClassName, QObject* Object) {
 
 }  // namespace
 
-void InstallAccessibility() { QAccessible::installFactory(Factory); }
+void InstallAccessibility() {
+  QAccessible::installFactory(Factory);
+}

@@ -10,17 +10,13 @@ void TObjectDeleter::operator()(TObject* Object) const {
   std::default_delete<TObject>()(Object);
 }
 
-TComponent::~TComponent() { DestroyComponents(); }
+TComponent::~TComponent() {
+  DestroyComponents();
+}
 
 TComponent* TComponent::Components(int Index) const {
   if (Index < 0 || Index >= ComponentCount()) RaiseListIndexError(Index);
   return FComponents[static_cast<std::size_t>(Index)].get();
-}
-
-TComponent* TComponent::FindComponent(std::string_view AName) const {
-  for (const auto& component : FComponents)
-    if (component->Name == AName) return component.get();
-  return nullptr;
 }
 
 void TComponent::InsertComponent(TOwned<TComponent> AComponent) {

@@ -50,7 +50,6 @@ class TComponent : public TObject {
   TComponent* Owner() const { return FOwner; }
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
   TComponent* Components(int Index) const;
-  TComponent* FindComponent(std::string_view AName) const;
 
   // Tells the component that its stored properties are all in place.
   virtual void Loaded() {}

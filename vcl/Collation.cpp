@@ -25,14 +25,24 @@ struct TWeight {
 
 // Base letters of U+00C0..U+00FF; '?' marks a character handled apart.
 constexpr std::string_view kLatin1Bases =
-    "aaaaaa?ceeeeiiii" "dnooooo?ouuuuy??"
-    "aaaaaa?ceeeeiiii" "dnooooo?ouuuuy?y";
+    "aaaaaa?ceeeeiiii"
+    "dnooooo?ouuuuy??"
+    "aaaaaa?ceeeeiiii"
+    "dnooooo?ouuuuy?y";
 // Base letters of U+0100..U+017F.
 constexpr std::string_view kLatinExtABases =
-    "aaaaaaccccccccdd" "ddeeeeeeeeeegggg" "gggghhhhiiiiiiii" "ii??jjkkklllllll"
-    "lllnnnnnnnnnoooo" "oo??rrrrrrssssss" "ssttttttuuuuuuuu" "uuuuwwyyyzzzzzzs";
+    "aaaaaaccccccccdd"
+    "ddeeeeeeeeeegggg"
+    "gggghhhhiiiiiiii"
+    "ii??jjkkklllllll"
+    "lllnnnnnnnnnoooo"
+    "oo??rrrrrrssssss"
+    "ssttttttuuuuuuuu"
+    "uuuuwwyyyzzzzzzs";
 
-std::uint32_t Letter(char c) { return (ccLetter << 24) | static_cast<unsigned char>(c); }
+std::uint32_t Letter(char c) {
+  return (ccLetter << 24) | static_cast<unsigned char>(c);
+}
 
 std::uint32_t FoldCase(char32_t c) {
   if (c >= U'A' && c <= U'Z') return c + 32;
@@ -62,12 +72,18 @@ int WeightsOf(char32_t c, TWeight (&out)[2]) {
   if (c < 0x80) return one((ccPunct << 24) | c);
   const std::uint32_t folded = FoldCase(c);
   switch (folded) {
-    case 0xE6: return letters("ae", folded);   // æ
-    case 0xFE: return letters("th", folded);   // þ
-    case 0xDF: return letters("ss", folded);   // ß
-    case 0x133: return letters("ij", folded);  // ĳ
-    case 0x153: return letters("oe", folded);  // œ
-    default: break;
+    case 0xE6:
+      return letters("ae", folded);  // æ
+    case 0xFE:
+      return letters("th", folded);  // þ
+    case 0xDF:
+      return letters("ss", folded);  // ß
+    case 0x133:
+      return letters("ij", folded);  // ĳ
+    case 0x153:
+      return letters("oe", folded);  // œ
+    default:
+      break;
   }
   if (folded >= 0xC0 && folded <= 0xFF && kLatin1Bases[folded - 0xC0] != '?')
     return letters(kLatin1Bases.substr(folded - 0xC0, 1), folded);
@@ -116,7 +132,8 @@ int CompareWeights(std::string_view S1, std::string_view S2) {
     const bool moreA = a.Next(wa), moreB = b.Next(wb);
     if (!moreA || !moreB) return moreA == moreB ? secondary : (moreA ? 1 : -1);
     if (wa.Primary != wb.Primary) return wa.Primary < wb.Primary ? -1 : 1;
-    if (secondary == 0 && wa.Secondary != wb.Secondary) secondary = wa.Secondary < wb.Secondary ? -1 : 1;
+    if (secondary == 0 && wa.Secondary != wb.Secondary)
+      secondary = wa.Secondary < wb.Secondary ? -1 : 1;
   }
 }
 

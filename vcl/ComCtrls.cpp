@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScrollBar>
-#include <QStyle>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -58,7 +58,9 @@ TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner) {
   StatusBars().push_back(this);
 }
 
-TStatusBar::~TStatusBar() { std::erase(StatusBars(), this); }
+TStatusBar::~TStatusBar() {
+  std::erase(StatusBars(), this);
+}
 
 std::string LongHint(const std::string& Hint) {
   const auto bar = Hint.find('|');
@@ -80,7 +82,9 @@ void TStatusBar::SetSimpleText(const std::string& Value) {
 
 namespace {
 
-QTextEdit* Editor(const TRichEdit& RichEdit) { return static_cast<QTextEdit*>(RichEdit.Widget()); }
+QTextEdit* Editor(const TRichEdit& RichEdit) {
+  return static_cast<QTextEdit*>(RichEdit.Widget());
+}
 
 // The pane hides its selection while it has no focus, and shows it again when the focus comes
 // back, unless the text has changed meanwhile. A context menu keeps it, for its Copy.
@@ -136,7 +140,8 @@ void TRichEdit::SetScrollBars(TScrollStyle Value) {
   FScrollBars = Value;
   const bool vertical = Value == TScrollStyle::ssVertical || Value == TScrollStyle::ssBoth;
   const bool horizontal = Value == TScrollStyle::ssHorizontal || Value == TScrollStyle::ssBoth;
-  Editor(*this)->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  Editor(*this)->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded
+                                                     : Qt::ScrollBarAlwaysOff);
   Editor(*this)->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded
                                                          : Qt::ScrollBarAlwaysOff);
 }
@@ -146,7 +151,9 @@ void TRichEdit::SetWordWrap(bool Value) {
   Editor(*this)->setLineWrapMode(Value ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
 }
 
-std::string TRichEdit::Text() const { return FromQString(Editor(*this)->toPlainText()); }
+std::string TRichEdit::Text() const {
+  return FromQString(Editor(*this)->toPlainText());
+}
 
 void TRichEdit::ApplyColor() {
   QPalette palette = Widget()->palette();
@@ -201,7 +208,10 @@ namespace {
 class TDescriptionLoader : public TThread {
  public:
   TDescriptionLoader(std::shared_ptr<TRichEditLoad> ALoad, std::string AFileName, int APaneWidth)
-      : TThread(false), FLoad(std::move(ALoad)), FFileName(std::move(AFileName)), FPaneWidth(APaneWidth) {
+      : TThread(false),
+        FLoad(std::move(ALoad)),
+        FFileName(std::move(AFileName)),
+        FPaneWidth(APaneWidth) {
     FreeOnTerminate = true;
   }
 
@@ -241,7 +251,9 @@ class TDescriptionLoader : public TThread {
 
 }  // namespace
 
-TRichEdit::~TRichEdit() { FLines.Cancel(); }
+TRichEdit::~TRichEdit() {
+  FLines.Cancel();
+}
 
 void TRichEditStrings::Cancel() {
   if (!FLoad) return;
@@ -261,7 +273,8 @@ void TRichEditStrings::LoadFromFile(const std::string& FileName) {
   QTextEdit* editor = Editor(FRichEdit);
   // The width the text has once a scroll bar shows, as a long description's will.
   int width = editor->viewport()->width();
-  if (editor->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !editor->verticalScrollBar()->isVisible())
+  if (editor->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+      !editor->verticalScrollBar()->isVisible())
     width -= editor->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, editor);
   // Qt converts and scales large pictures on its global thread pool: made here, the pool
   // belongs to the GUI thread rather than to the first worker that scales one.

@@ -94,7 +94,8 @@ class TControlWidget : public QtBase, public TWidgetLink {
   // no longer the control the key is for.
   bool Took(QKeyEvent& Event) {
     bool took = false;
-    if (FControl && this->hasFocus()) Dispatch([&] { took = TWidgetEvents::Key(*FControl, Event); });
+    if (FControl && this->hasFocus())
+      Dispatch([&] { took = TWidgetEvents::Key(*FControl, Event); });
     if (took) Event.accept();
     return took;
   }

@@ -69,10 +69,18 @@ void TControl::SetParent(TWinControl* AParent) {
   }
 }
 
-int TControl::Left() const { return FWidget->x(); }
-int TControl::Top() const { return FWidget->y(); }
-int TControl::Width() const { return FWidget->width(); }
-int TControl::Height() const { return FWidget->height(); }
+int TControl::Left() const {
+  return FWidget->x();
+}
+int TControl::Top() const {
+  return FWidget->y();
+}
+int TControl::Width() const {
+  return FWidget->width();
+}
+int TControl::Height() const {
+  return FWidget->height();
+}
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (ALeft == Left() && ATop == Top() && AWidth == Width() && AHeight == Height()) return;
@@ -159,7 +167,9 @@ void TControl::ApplyFont() {
   FWidget->update();
 }
 
-void TControl::ApplyColor() { FWidget->update(); }
+void TControl::ApplyColor() {
+  FWidget->update();
+}
 
 void TControl::PaintWidget(QPainter&) {}
 
@@ -203,15 +213,21 @@ void TControl::MouseInput(TMouseAction Action, TMouseButton Button, TShiftState 
   }
 }
 
-std::string TControl::AccessibleName() const { return FromQString(FWidget->accessibleName()); }
+std::string TControl::AccessibleName() const {
+  return FromQString(FWidget->accessibleName());
+}
 
 void TControl::SetAccessibleName(const std::string& Value) {
   FWidget->setAccessibleName(ToQString(Value));
 }
 
-void TControl::Invalidate() { FWidget->update(); }
+void TControl::Invalidate() {
+  FWidget->update();
+}
 
-void TControl::Refresh() { FWidget->repaint(); }
+void TControl::Refresh() {
+  FWidget->repaint();
+}
 
 void TControl::Loaded() {
   FLoaded = true;
@@ -342,7 +358,9 @@ namespace {
 DWORD gMessageTime = 0;
 }  // namespace
 
-DWORD GetMessageTime() { return gMessageTime; }
+DWORD GetMessageTime() {
+  return gMessageTime;
+}
 
 TInputTime::TInputTime(const QEvent* Event) : FOuter(gMessageTime) {
   switch (Event->type()) {
@@ -358,10 +376,13 @@ TInputTime::TInputTime(const QEvent* Event) : FOuter(gMessageTime) {
   }
 }
 
-TInputTime::~TInputTime() { gMessageTime = FOuter; }
+TInputTime::~TInputTime() {
+  gMessageTime = FOuter;
+}
 
 unsigned GetDoubleClickTime() {
-  return static_cast<unsigned>(std::max(0, QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+  return static_cast<unsigned>(
+      std::max(0, QGuiApplication::styleHints()->mouseDoubleClickInterval()));
 }
 
 TWinControl* FindControl(HWND Handle) {
@@ -476,12 +497,13 @@ TControl* TWinControl::Controls(int Index) const {
   return FControls[static_cast<std::size_t>(Index)];
 }
 
-void TWinControl::SetTabOrder(int Value) { FTabOrder = Value; }
+void TWinControl::SetTabOrder(int Value) {
+  FTabOrder = Value;
+}
 
 void TWinControl::SetTabStop(bool Value) {
   FTabStop = Value;
-  const Qt::FocusPolicy stop =
-      dynamic_cast<TCustomControl*>(this) ? Qt::TabFocus : Qt::StrongFocus;
+  const Qt::FocusPolicy stop = dynamic_cast<TCustomControl*>(this) ? Qt::TabFocus : Qt::StrongFocus;
   Widget()->setFocusPolicy(Value ? stop : Qt::NoFocus);
 }
 
@@ -489,9 +511,9 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
   std::vector<TWinControl*> children;
   for (TControl* c : FControls)
     if (auto* w = dynamic_cast<TWinControl*>(c)) children.push_back(w);
-  std::stable_sort(children.begin(), children.end(), [](const TWinControl* a, const TWinControl* b) {
-    return a->FTabOrder < b->FTabOrder;
-  });
+  std::stable_sort(
+      children.begin(), children.end(),
+      [](const TWinControl* a, const TWinControl* b) { return a->FTabOrder < b->FTabOrder; });
   for (TWinControl* child : children) {
     if (child->FTabStop) List.push_back(child);
     child->GetTabOrderList(List);
@@ -606,15 +628,23 @@ bool TWidgetEvents::Key(TControl& Control, const QKeyEvent& Event) {
 void TWidgetEvents::Focus(TControl& Control, bool Entered) {
   auto* control = dynamic_cast<TWinControl*>(&Control);
   if (!control) return;
-  if (Entered) control->DoEnter();
-  else control->DoExit();
+  if (Entered)
+    control->DoEnter();
+  else
+    control->DoExit();
 }
 
-void TWinControl::SetFocus() { Widget()->setFocus(Qt::OtherFocusReason); }
+void TWinControl::SetFocus() {
+  Widget()->setFocus(Qt::OtherFocusReason);
+}
 
-bool TWinControl::Focused() const { return Widget()->hasFocus(); }
+bool TWinControl::Focused() const {
+  return Widget()->hasFocus();
+}
 
-TRect TWinControl::ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
+TRect TWinControl::ClientRect() const {
+  return Rect(0, 0, ClientWidth(), ClientHeight());
+}
 
 void TWinControl::AlignControls() {
   TRect free = ClientRect();
@@ -622,8 +652,8 @@ void TWinControl::AlignControls() {
     c->Widget()->setGeometry(l, t, std::max(0, w), std::max(0, h));
     c->SizeMaybeChanged();
   };
-  for (TAlign pass : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight,
-                      TAlign::alClient}) {
+  for (TAlign pass :
+       {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
     for (TControl* c : FControls) {
       if (c->Align() != pass || !c->Visible()) continue;
       switch (pass) {
@@ -656,12 +686,16 @@ void TWinControl::AlignControls() {
     if (c->Align() != TAlign::alNone || !c->FLoaded) continue;
     int left = c->Left(), top = c->Top(), width = c->Width(), height = c->Height();
     if (c->FAnchors & akRight) {
-      if (c->FAnchors & akLeft) width = client.Right - c->FAnchorRight - left;
-      else left = client.Right - c->FAnchorRight - width;
+      if (c->FAnchors & akLeft)
+        width = client.Right - c->FAnchorRight - left;
+      else
+        left = client.Right - c->FAnchorRight - width;
     }
     if (c->FAnchors & akBottom) {
-      if (c->FAnchors & akTop) height = client.Bottom - c->FAnchorBottom - top;
-      else top = client.Bottom - c->FAnchorBottom - height;
+      if (c->FAnchors & akTop)
+        height = client.Bottom - c->FAnchorBottom - top;
+      else
+        top = client.Bottom - c->FAnchorBottom - height;
     }
     if (left != c->Left() || top != c->Top() || width != c->Width() || height != c->Height())
       place(c, left, top, width, height);

@@ -13,7 +13,9 @@ TDialogHook& Hook() {
 }
 }  // namespace
 
-void SetDialogHook(TDialogHook AHook) { Hook() = std::move(AHook); }
+void SetDialogHook(TDialogHook AHook) {
+  Hook() = std::move(AHook);
+}
 
 void ShowDialog(TDialogKind Kind, const std::string& Text) {
   // A control that holds the mouse (a picture button, pressed) would keep the pointer from
@@ -30,4 +32,6 @@ void ShowDialog(TDialogKind Kind, const std::string& Text) {
   Mouse->PostMoveAtPointer();
 }
 
-void ShowMessage(const std::string& Msg) { ShowDialog(TDialogKind::dkMessage, Msg); }
+void ShowMessage(const std::string& Msg) {
+  ShowDialog(TDialogKind::dkMessage, Msg);
+}

@@ -21,6 +21,9 @@ class EStringListError : public Exception {
   using Exception::Exception;
 };
 
+// Writes Error's message to standard error: where no exception display is set.
+void PrintException(std::exception_ptr Error) noexcept;
+
 // "List index out of bounds (5)", the message of every index error of a list.
 [[noreturn]] void RaiseListIndexError(long long Index);
 

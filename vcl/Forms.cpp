@@ -17,6 +17,7 @@
 #include "vcl/ControlWidget.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
+#include "vcl/Exception.h"
 #include "vcl/OwnFonts.h"
 #include "vcl/QtBridge.h"
 #include "vcl/StdCtrls.h"
@@ -27,13 +28,7 @@ TApplication* Application = nullptr;
 
 void HandleException(std::exception_ptr Error) noexcept {
   if (Application) return Application->HandleException(Error);
-  try {
-    std::rethrow_exception(Error);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "Unknown exception\n");
-  }
+  PrintException(Error);
 }
 
 namespace {
@@ -95,12 +90,24 @@ int TForm::FrameHeight() const {
   return std::max(0, Widget()->frameGeometry().height() - Widget()->height());
 }
 
-int TForm::Left() const { return Widget()->frameGeometry().x(); }
-int TForm::Top() const { return Widget()->frameGeometry().y(); }
-int TForm::Width() const { return Widget()->width() + FrameWidth(); }
-int TForm::Height() const { return Widget()->height() + FrameHeight(); }
-int TForm::ClientWidth() const { return Widget()->width(); }
-int TForm::ClientHeight() const { return Widget()->height(); }
+int TForm::Left() const {
+  return Widget()->frameGeometry().x();
+}
+int TForm::Top() const {
+  return Widget()->frameGeometry().y();
+}
+int TForm::Width() const {
+  return Widget()->width() + FrameWidth();
+}
+int TForm::Height() const {
+  return Widget()->height() + FrameHeight();
+}
+int TForm::ClientWidth() const {
+  return Widget()->width();
+}
+int TForm::ClientHeight() const {
+  return Widget()->height();
+}
 
 void TForm::SetClientWidth(int Value) {
   Widget()->resize(std::max(0, Value), ClientHeight());
@@ -152,9 +159,9 @@ void TForm::Show() {
   if (first && ActiveControl) ActiveControl->SetFocus();
 }
 
-void TForm::Hide() { Widget()->hide(); }
-
-void TForm::Close() { Widget()->close(); }
+void TForm::Hide() {
+  Widget()->hide();
+}
 
 void TForm::AfterConstruction() {
   TWinControl::AfterConstruction();
@@ -167,7 +174,9 @@ void TForm::BeforeDestruction() {
   TWinControl::BeforeDestruction();
 }
 
-void TForm::Loaded() { TWinControl::Loaded(); }
+void TForm::Loaded() {
+  TWinControl::Loaded();
+}
 
 void TForm::Resize() {
   TWinControl::Resize();
@@ -176,7 +185,9 @@ void TForm::Resize() {
 
 // ---- TApplication -----------------------------------------------------------------------
 
-TApplication::TApplication() : TComponent(nullptr) { Application = this; }
+TApplication::TApplication() : TComponent(nullptr) {
+  Application = this;
+}
 
 TApplication::~TApplication() {
   // The forms' widgets must go while the toolkit is still there.
@@ -202,7 +213,8 @@ void TApplication::Initialize() {
   // Workers' synchronised calls run on the GUI thread as queued events of the loop.
   QCoreApplication* qt = FQtApplication.get();
   SetWakeMainThread([qt] {
-    QMetaObject::invokeMethod(qt, [] { CheckSynchronize(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qt, [] { CheckSynchronize(); }, Qt::QueuedConnection);
   });
   SetApplicationHandleException([this](std::exception_ptr Error) { HandleException(Error); });
   // A wait for another process (the shell's open) keeps the windows painting; while the
@@ -246,16 +258,22 @@ void TApplication::HintMouseIdle() {
   SetHint(hint);
 }
 
-void TApplication::HintFocusChanged(TControl* Focused) { SetHint(HintOf(Focused)); }
+void TApplication::HintFocusChanged(TControl* Focused) {
+  SetHint(HintOf(Focused));
+}
 
 void TApplication::SetHint(const std::string& Value) {
   if (Value == FHint) return;
   FHint = Value;
-  if (OnHint) OnHint(this);
-  else ShowHintInStatusBars(LongHint(FHint));
+  if (OnHint)
+    OnHint(this);
+  else
+    ShowHintInStatusBars(LongHint(FHint));
 }
 
-void TApplication::SetTitle(const std::string& Value) { FTitle = Value; }
+void TApplication::SetTitle(const std::string& Value) {
+  FTitle = Value;
+}
 
 void TApplication::Run() {
   if (!FMainForm) return;
@@ -268,8 +286,6 @@ void TApplication::Terminate() {
   if (FQtApplication)
     QMetaObject::invokeMethod(FQtApplication.get(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
-
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void TApplication::ShowException(const Exception& E) {
   std::string text = E.Message();
@@ -302,14 +318,18 @@ namespace {
 TCursor gCursor = TCursor::crDefault;
 }
 
-TCursor TScreen::Cursor() { return gCursor; }
+TCursor TScreen::Cursor() {
+  return gCursor;
+}
 
 void TScreen::SetCursor(TCursor Value) {
   if (Value == gCursor) return;
   gCursor = Value;
   if (!qApp) return;
-  if (Value == TCursor::crHourGlass) QApplication::setOverrideCursor(Qt::WaitCursor);
-  else QApplication::restoreOverrideCursor();
+  if (Value == TCursor::crHourGlass)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
 }
 
 int TScreen::Width() {
@@ -329,7 +349,15 @@ QRect WorkArea() {
 }
 }  // namespace
 
-int TScreen::WorkAreaLeft() { return WorkArea().x(); }
-int TScreen::WorkAreaTop() { return WorkArea().y(); }
-int TScreen::WorkAreaWidth() { return WorkArea().width(); }
-int TScreen::WorkAreaHeight() { return WorkArea().height(); }
+int TScreen::WorkAreaLeft() {
+  return WorkArea().x();
+}
+int TScreen::WorkAreaTop() {
+  return WorkArea().y();
+}
+int TScreen::WorkAreaWidth() {
+  return WorkArea().width();
+}
+int TScreen::WorkAreaHeight() {
+  return WorkArea().height();
+}

@@ -59,16 +59,14 @@ class TForm : public TWinControl {
   // OnShow runs before the first showing, then the window is placed and becomes visible.
   void Show();
   void Hide();
-  // Closes the window; closing the main form ends the application.
-  void Close();
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
   TNotifyEvent OnResize;
   TNotifyEvent OnDestroy;
 
-  void AfterConstruction() override;   // OnCreate
-  void BeforeDestruction() override;   // hides the window, then OnDestroy
+  void AfterConstruction() override;  // OnCreate
+  void BeforeDestruction() override;  // hides the window, then OnDestroy
   void Loaded() override;
 
  protected:
@@ -114,8 +112,6 @@ class TApplication : public TComponent {
   // Asks the event loop to end; it ends when it reaches the request.
   void Terminate();
   bool Terminated() const { return FTerminated; }
-  // Handles the events waiting now, then returns.
-  void ProcessMessages();
 
   // The exception display: a box with the message (a full stop added where the message's
   // last character sorts after one), the title as caption and the error icon.

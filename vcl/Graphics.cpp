@@ -18,15 +18,24 @@ namespace {
 QColor SystemColor(unsigned Index) {
   const QPalette palette = QApplication::palette();
   switch (Index) {
-    case 5: return palette.color(QPalette::Base);              // clWindow
-    case 8: return palette.color(QPalette::Text);              // clWindowText
-    case 13: return palette.color(QPalette::Highlight);        // clHighlight
-    case 14: return palette.color(QPalette::HighlightedText);  // clHighlightText
-    case 15: return palette.color(QPalette::Button);           // clBtnFace
-    case 16: return palette.color(QPalette::Dark);             // clBtnShadow
-    case 18: return palette.color(QPalette::ButtonText);       // clBtnText
-    case 20: return palette.color(QPalette::Light);            // clBtnHighlight
-    default: return palette.color(QPalette::Window);
+    case 5:
+      return palette.color(QPalette::Base);  // clWindow
+    case 8:
+      return palette.color(QPalette::Text);  // clWindowText
+    case 13:
+      return palette.color(QPalette::Highlight);  // clHighlight
+    case 14:
+      return palette.color(QPalette::HighlightedText);  // clHighlightText
+    case 15:
+      return palette.color(QPalette::Button);  // clBtnFace
+    case 16:
+      return palette.color(QPalette::Dark);  // clBtnShadow
+    case 18:
+      return palette.color(QPalette::ButtonText);  // clBtnText
+    case 20:
+      return palette.color(QPalette::Light);  // clBtnHighlight
+    default:
+      return palette.color(QPalette::Window);
   }
 }
 
@@ -60,7 +69,9 @@ QFont ToQFont(const TFont& Font) {
   return font;
 }
 
-QString ToQString(std::string_view Bytes) { return QString::fromStdString(ToUtf8(Bytes)); }
+QString ToQString(std::string_view Bytes) {
+  return QString::fromStdString(ToUtf8(Bytes));
+}
 
 QString ToQString(std::string_view Bytes, qsizetype MaxChars) {
   if (MaxChars <= 0) return {};
@@ -83,7 +94,9 @@ QString ToQString(std::string_view Bytes, qsizetype MaxChars) {
   return text;
 }
 
-std::string FromQString(const QString& Text) { return Text.toStdString(); }
+std::string FromQString(const QString& Text) {
+  return Text.toStdString();
+}
 
 void TFont::Assign(const TFont& Source) {
   Name = Source.Name;
@@ -160,20 +173,6 @@ void TCanvas::FillRect(const TRect& Rect) {
   if (Brush.Style == TBrushStyle::bsClear) return;
   TDrawing drawing(*this);
   if (drawing) drawing->fillRect(ToQRect(Rect), ToQColor(Brush.Color));
-}
-
-void TCanvas::TextOut(int X, int Y, const std::string& Text) {
-  TDrawing drawing(*this);
-  if (!drawing) return;
-  const QFont font = ToQFont(Font);
-  const QFontMetrics metrics(font);
-  const QString text = ToQString(Text);
-  if (Brush.Style != TBrushStyle::bsClear)
-    drawing->fillRect(QRect(X, Y, metrics.horizontalAdvance(text), metrics.height()),
-                      ToQColor(Brush.Color));
-  drawing->setFont(font);
-  drawing->setPen(ToQColor(Font.Color));
-  drawing->drawText(X, Y + metrics.ascent(), text);
 }
 
 void TCanvas::CopyRect(const TRect& Dest, const TCanvas& Canvas, const TRect& Source) {

@@ -26,19 +26,20 @@ constexpr TColor clHighlight = clSystemColor | 13, clWindow = clSystemColor | 5,
                  clWindowText = clSystemColor | 8, clBtnFace = clSystemColor | 15,
                  clBtnShadow = clSystemColor | 16, clBtnText = clSystemColor | 18,
                  clBtnHighlight = clSystemColor | 20, clHighlightText = clSystemColor | 14;
-constexpr TColor RGB(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+constexpr TColor RGB(unsigned r, unsigned g, unsigned b) {
+  return r | (g << 8) | (b << 16);
+}
 // The red, green and blue a colour shows now, system colours resolved.
 TColor ColorToRGB(TColor Color);
 
-struct TPoint {
-  int X = 0, Y = 0;
-};
 struct TRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
 };
-inline TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
+inline TRect Rect(int Left, int Top, int Right, int Bottom) {
+  return {Left, Top, Right, Bottom};
+}
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;
@@ -82,8 +83,6 @@ class TCanvas : public TObject {
 
   // Fills Rect with the brush; the right and bottom edges are outside the rectangle.
   void FillRect(const TRect& Rect);
-  // Draws Text at (X, Y) in the canvas's font, on the brush unless the brush is clear.
-  void TextOut(int X, int Y, const std::string& Text);
   // Copies the Source rectangle of a bitmap's canvas into the Dest rectangle of this one,
   // pixel for pixel (stretched if the sizes differ), transparency and all.
   void CopyRect(const TRect& Dest, const TCanvas& Canvas, const TRect& Source);

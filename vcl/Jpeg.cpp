@@ -9,4 +9,6 @@ void TJPEGImage::LoadFromBytes(std::string_view Bytes) {
   *FImage = ToQImage(ReadJpegFile(Bytes), false);
 }
 
-TOwned<TDecodedImage> TJPEGImage::NewEmpty() const { return New<TJPEGImage>(); }
+TOwned<TDecodedImage> TJPEGImage::NewEmpty() const {
+  return New<TJPEGImage>();
+}

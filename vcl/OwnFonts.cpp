@@ -19,4 +19,6 @@ int RegisterOwnFonts(const QString& Folder) {
   return registered;
 }
 
-QString OwnFontsFolder() { return QCoreApplication::applicationDirPath() + "/fonts"; }
+QString OwnFontsFolder() {
+  return QCoreApplication::applicationDirPath() + "/fonts";
+}

@@ -76,8 +76,12 @@ TDecodedImage::TDecodedImage() : FImage(std::make_unique<QImage>()) {}
 
 TDecodedImage::~TDecodedImage() = default;
 
-int TDecodedImage::Width() const { return FImage->width(); }
-int TDecodedImage::Height() const { return FImage->height(); }
+int TDecodedImage::Width() const {
+  return FImage->width();
+}
+int TDecodedImage::Height() const {
+  return FImage->height();
+}
 
 TOwned<TGraphic> TDecodedImage::Clone() const {
   TOwned<TDecodedImage> copy = NewEmpty();
@@ -85,11 +89,17 @@ TOwned<TGraphic> TDecodedImage::Clone() const {
   return copy;
 }
 
-const QImage* TDecodedImage::Image() const { return FImage->isNull() ? nullptr : FImage.get(); }
+const QImage* TDecodedImage::Image() const {
+  return FImage->isNull() ? nullptr : FImage.get();
+}
 
-void TIcon::LoadFromBytes(std::string_view Bytes) { *FImage = ToQImage(ReadIcoFile(Bytes), true); }
+void TIcon::LoadFromBytes(std::string_view Bytes) {
+  *FImage = ToQImage(ReadIcoFile(Bytes), true);
+}
 
-TOwned<TDecodedImage> TIcon::NewEmpty() const { return New<TIcon>(); }
+TOwned<TDecodedImage> TIcon::NewEmpty() const {
+  return New<TIcon>();
+}
 
 // ---- TPicture ---------------------------------------------------------------------------
 

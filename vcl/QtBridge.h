@@ -14,7 +14,9 @@
 
 QColor ToQColor(TColor Color);
 QFont ToQFont(const TFont& Font);
-inline QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height()); }
+inline QRect ToQRect(const TRect& R) {
+  return QRect(R.Left, R.Top, R.Width(), R.Height());
+}
 // Outside text for display: valid UTF-8 as UTF-8, anything else as Windows-1252.
 QString ToQString(std::string_view Bytes);
 // The same, but at most MaxChars characters of it: a huge text costs no more than its start.

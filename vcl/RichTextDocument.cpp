@@ -46,7 +46,9 @@ class TBreaks {
   int FUnbroken = 0;
 };
 
-QColor ToColor(const TRtfColor& Color) { return QColor(Color.Red, Color.Green, Color.Blue); }
+QColor ToColor(const TRtfColor& Color) {
+  return QColor(Color.Red, Color.Green, Color.Blue);
+}
 
 // Lengths of the page in the pane: in proportion, the page's text width being the pane's, and
 // never larger than on paper (96 pixels to the inch).
@@ -68,10 +70,18 @@ class TScale {
 QTextBlockFormat BlockFormat(const TRtfParaFormat& Para, const TScale& Scale) {
   QTextBlockFormat block;
   switch (Para.Alignment) {
-    case TRtfAlignment::Left: block.setAlignment(Qt::AlignLeft); break;
-    case TRtfAlignment::Center: block.setAlignment(Qt::AlignHCenter); break;
-    case TRtfAlignment::Right: block.setAlignment(Qt::AlignRight); break;
-    case TRtfAlignment::Justify: block.setAlignment(Qt::AlignJustify); break;
+    case TRtfAlignment::Left:
+      block.setAlignment(Qt::AlignLeft);
+      break;
+    case TRtfAlignment::Center:
+      block.setAlignment(Qt::AlignHCenter);
+      break;
+    case TRtfAlignment::Right:
+      block.setAlignment(Qt::AlignRight);
+      break;
+    case TRtfAlignment::Justify:
+      block.setAlignment(Qt::AlignJustify);
+      break;
   }
   qreal left = Scale.Pixels(std::max(Para.LeftIndent, 0));
   qreal right = Scale.Pixels(std::max(Para.RightIndent, 0));
@@ -94,11 +104,13 @@ QTextBlockFormat BlockFormat(const TRtfParaFormat& Para, const TScale& Scale) {
   const int lineStart = std::max(Para.LeftIndent, 0) + Para.FirstIndent;
   QList<QTextOption::Tab> tabs;
   for (int stop : Para.TabStops)
-    if (stop > lineStart) tabs.append(QTextOption::Tab(Scale.Pixels(stop - lineStart), QTextOption::LeftTab));
+    if (stop > lineStart)
+      tabs.append(QTextOption::Tab(Scale.Pixels(stop - lineStart), QTextOption::LeftTab));
   // A hanging indent stops the first tab at the indent, as word processors do: the text of a
   // list item then lines up after its bullet or number.
   if (first < 0) tabs.append(QTextOption::Tab(-first, QTextOption::LeftTab));
-  std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
+  std::sort(tabs.begin(), tabs.end(),
+            [](const auto& a, const auto& b) { return a.position < b.position; });
   if (!tabs.isEmpty()) block.setTabPositions(tabs);
   return block;
 }
@@ -117,17 +129,27 @@ QTextCharFormat CharFormat(const TRtfCharFormat& Format, int MaxHalfPoints) {
   if (Format.Color) format.setForeground(ToColor(*Format.Color));
   if (Format.Highlight) format.setBackground(ToColor(*Format.Highlight));
   switch (Format.Vertical) {
-    case TRtfVertical::Baseline: break;
-    case TRtfVertical::Super: format.setVerticalAlignment(QTextCharFormat::AlignSuperScript); break;
-    case TRtfVertical::Sub: format.setVerticalAlignment(QTextCharFormat::AlignSubScript); break;
+    case TRtfVertical::Baseline:
+      break;
+    case TRtfVertical::Super:
+      format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+      break;
+    case TRtfVertical::Sub:
+      format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+      break;
   }
   // Raised or lowered by a part of the font's height.
   if (Format.Raise != 0 && Format.Vertical == TRtfVertical::Baseline)
     format.setBaselineOffset(std::clamp(100.0 * Format.Raise / halfPoints, -100.0, 100.0));
   switch (Format.Capitals) {
-    case TRtfCapitals::None: break;
-    case TRtfCapitals::All: format.setFontCapitalization(QFont::AllUppercase); break;
-    case TRtfCapitals::Small: format.setFontCapitalization(QFont::SmallCaps); break;
+    case TRtfCapitals::None:
+      break;
+    case TRtfCapitals::All:
+      format.setFontCapitalization(QFont::AllUppercase);
+      break;
+    case TRtfCapitals::Small:
+      format.setFontCapitalization(QFont::SmallCaps);
+      break;
   }
   return format;
 }
@@ -136,7 +158,10 @@ class TBuilder {
  public:
   TBuilder(const TRtfDocument& Rtf, QTextDocument& Document, int PaneWidth,
            const std::atomic<bool>& Cancel)
-      : FRtf(Rtf), FDocument(Document), FScale(PaneWidth, Rtf.PageTextWidth), FCancel(Cancel),
+      : FRtf(Rtf),
+        FDocument(Document),
+        FScale(PaneWidth, Rtf.PageTextWidth),
+        FCancel(Cancel),
         FCursor(&Document) {
     FFormats.resize(Rtf.CharFormats.size());
   }
@@ -159,7 +184,8 @@ class TBuilder {
     if (!FRtf.Notes.empty()) {
       // A rule, then the notes, as at the foot of a page.
       QTextBlockFormat rule;
-      rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 40));
+      rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                       QTextLength(QTextLength::PercentageLength, 40));
       NextBlock(rule, QTextCharFormat());
       for (const TRtfParagraph& note : FRtf.Notes) {
         if (FCancel.load(std::memory_order_relaxed)) return false;
@@ -173,7 +199,8 @@ class TBuilder {
  private:
   const QTextCharFormat& Format(std::uint32_t Index) {
     // A quarter of the pane in pixels, as half points (96 pixels and 72 points to the inch).
-    if (!FFormats[Index]) FFormats[Index] = CharFormat(FRtf.CharFormats[Index], FScale.PaneWidth() * 3 / 8);
+    if (!FFormats[Index])
+      FFormats[Index] = CharFormat(FRtf.CharFormats[Index], FScale.PaneWidth() * 3 / 8);
     return *FFormats[Index];
   }
 
@@ -190,7 +217,8 @@ class TBuilder {
 
   void Paragraph(const TRtfParagraph& Paragraph) {
     const QTextBlockFormat block = BlockFormat(FRtf.FormatOf(Paragraph), FScale);
-    NextBlock(block, Paragraph.Runs.empty() ? QTextCharFormat() : Format(Paragraph.Runs.front().Format));
+    NextBlock(block,
+              Paragraph.Runs.empty() ? QTextCharFormat() : Format(Paragraph.Runs.front().Format));
     FBreaks.NewParagraph();
     int length = 0;  // of the block being filled
     for (const TRtfRun& run : Paragraph.Runs) {
@@ -219,13 +247,15 @@ class TBuilder {
     const TRtfTable& table = FRtf.Tables[static_cast<std::size_t>(Body[Begin].Table)];
     int rows = static_cast<int>(table.Rows.size());
     int columns = 1;
-    for (const TRtfRowFormat& row : table.Rows) columns = std::max(columns, static_cast<int>(row.Cells.size()));
+    for (const TRtfRowFormat& row : table.Rows)
+      columns = std::max(columns, static_cast<int>(row.Cells.size()));
     for (std::size_t i = Begin; i < End; ++i) {
       rows = std::max(rows, Body[i].Row + 1);
       columns = std::max(columns, Body[i].Cell + 1);
     }
     const auto rowFormat = [&](int Row) -> const TRtfRowFormat* {
-      return Row < static_cast<int>(table.Rows.size()) ? &table.Rows[static_cast<std::size_t>(Row)] : nullptr;
+      return Row < static_cast<int>(table.Rows.size()) ? &table.Rows[static_cast<std::size_t>(Row)]
+                                                       : nullptr;
     };
 
     // The columns' widths, in proportion to the widest row's cells.
@@ -247,7 +277,9 @@ class TBuilder {
         left = std::max(cell.RightEdge, left);
         total += w.back();
       }
-      for (int width : w) widths.append(QTextLength(QTextLength::PercentageLength, 100.0 * width / std::max(total, 1)));
+      for (int width : w)
+        widths.append(
+            QTextLength(QTextLength::PercentageLength, 100.0 * width / std::max(total, 1)));
       format.setColumnWidthConstraints(widths);
     }
     NextBlock(QTextBlockFormat(), QTextCharFormat());
@@ -285,14 +317,21 @@ class TBuilder {
         cellFormat.setRightBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         cellFormat.setPadding(2);
         switch (cell.Align) {
-          case TRtfCellAlign::Top: cellFormat.setVerticalAlignment(QTextCharFormat::AlignTop); break;
-          case TRtfCellAlign::Center: cellFormat.setVerticalAlignment(QTextCharFormat::AlignMiddle); break;
-          case TRtfCellAlign::Bottom: cellFormat.setVerticalAlignment(QTextCharFormat::AlignBottom); break;
+          case TRtfCellAlign::Top:
+            cellFormat.setVerticalAlignment(QTextCharFormat::AlignTop);
+            break;
+          case TRtfCellAlign::Center:
+            cellFormat.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+            break;
+          case TRtfCellAlign::Bottom:
+            cellFormat.setVerticalAlignment(QTextCharFormat::AlignBottom);
+            break;
         }
         qtable->cellAt(r, c).setFormat(cellFormat);
       }
       // A row of fewer cells than the table has columns: its last cell spans the rest.
-      if (defined > 0 && defined < columns) qtable->mergeCells(r, defined - 1, 1, columns - defined + 1);
+      if (defined > 0 && defined < columns)
+        qtable->mergeCells(r, defined - 1, 1, columns - defined + 1);
     }
     // Merged cells, across and down, where the document says so.
     for (int r = 0; r < rows; ++r) {
@@ -303,13 +342,16 @@ class TBuilder {
         const TRtfCellFormat& cell = row->Cells[static_cast<std::size_t>(c)];
         if (cell.MergeFirst) {
           int span = 1;
-          while (c + span < static_cast<int>(row->Cells.size()) && row->Cells[static_cast<std::size_t>(c + span)].Merged) ++span;
+          while (c + span < static_cast<int>(row->Cells.size()) &&
+                 row->Cells[static_cast<std::size_t>(c + span)].Merged)
+            ++span;
           if (span > 1) qtable->mergeCells(r, c, 1, std::min(span, columns - c));
         }
         if (cell.VMergeFirst) {
           int span = 1;
           for (const TRtfRowFormat* below = rowFormat(r + span);
-               below && c < static_cast<int>(below->Cells.size()) && below->Cells[static_cast<std::size_t>(c)].VMerged;
+               below && c < static_cast<int>(below->Cells.size()) &&
+               below->Cells[static_cast<std::size_t>(c)].VMerged;
                below = rowFormat(r + span))
             ++span;
           if (span > 1) qtable->mergeCells(r, c, std::min(span, rows - r), 1);
@@ -339,11 +381,15 @@ class TBuilder {
     QImage image;
     QSize own;
     if (Picture.Kind != TRtfPicture::TKind::Other) {
-      QByteArray data = QByteArray::fromRawData(Picture.Data.data(), static_cast<qsizetype>(std::min<std::size_t>(Picture.Data.size(), INT_MAX)));
+      QByteArray data = QByteArray::fromRawData(
+          Picture.Data.data(),
+          static_cast<qsizetype>(std::min<std::size_t>(Picture.Data.size(), INT_MAX)));
       QBuffer buffer(&data);
       QImageReader reader(&buffer, Picture.Kind == TRtfPicture::TKind::Png ? "PNG" : "JPEG");
       own = reader.size();
-      const std::size_t pixels = own.isValid() ? static_cast<std::size_t>(own.width()) * static_cast<std::size_t>(own.height()) : 0;
+      const std::size_t pixels = own.isValid() ? static_cast<std::size_t>(own.width()) *
+                                                     static_cast<std::size_t>(own.height())
+                                               : 0;
       if (pixels > 0 && pixels <= PANE_MAX_PICTURE_PIXELS - FPixels) {
         FPixels += pixels;
         image = reader.read();
@@ -372,7 +418,8 @@ class TBuilder {
   QString Placeholder(QSize Size) {
     Size = Size.expandedTo(QSize(2, 2)).boundedTo(QSize(4096, 4096));
     const auto key = std::pair(Size.width(), Size.height());
-    if (const auto found = FPlaceholders.find(key); found != FPlaceholders.end()) return found->second;
+    if (const auto found = FPlaceholders.find(key); found != FPlaceholders.end())
+      return found->second;
     // Set pixel by pixel: a painter would bring fonts and the paint engine onto the worker.
     QImage frame(Size, QImage::Format_ARGB32);
     frame.fill(Qt::transparent);
@@ -385,7 +432,8 @@ class TBuilder {
       frame.setPixel(0, y, grey);
       frame.setPixel(Size.width() - 1, y, grey);
     }
-    const QString name = QStringLiteral("rtf-placeholder:%1x%2").arg(Size.width()).arg(Size.height());
+    const QString name =
+        QStringLiteral("rtf-placeholder:%1x%2").arg(Size.width()).arg(Size.height());
     FDocument.addResource(QTextDocument::ImageResource, QUrl(name), frame);
     return FPlaceholders[key] = name;
   }
@@ -429,7 +477,8 @@ bool FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf, int Pane
                       const std::atomic<bool>& Cancel) {
   Document.setUndoRedoEnabled(false);  // the pane's own text needs no undo
   QTextOption option = Document.defaultTextOption();
-  option.setTabStopDistance(std::max<qreal>(TScale(PaneWidth, Rtf.PageTextWidth).Pixels(Rtf.DefaultTab), 4));
+  option.setTabStopDistance(
+      std::max<qreal>(TScale(PaneWidth, Rtf.PageTextWidth).Pixels(Rtf.DefaultTab), 4));
   Document.setDefaultTextOption(option);
   return TBuilder(Rtf, Document, PaneWidth, Cancel).Build();
 }

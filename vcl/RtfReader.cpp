@@ -31,7 +31,7 @@ struct TState {
   TDestination Destination = TDestination::Text;
   bool Ignorable = false;  // the group began with "\*": an unknown destination is skipped
   bool Hidden = false;
-  bool HasUpr = false;     // inside \upr: its ANSI text is skipped, its \ud read
+  bool HasUpr = false;  // inside \upr: its ANSI text is skipped, its \ud read
   TDestination UprOuter = TDestination::Text;
   bool SkipResult = false;  // the field's result is not shown: its SYMBOL character is
   bool Bold = false;
@@ -39,9 +39,9 @@ struct TState {
   bool Underline = false;
   bool StrikeOut = false;
   int HalfPoints = 24;
-  int Font = -1;       // number in the font table; -1: the document's default font
-  int Color = 0;       // index in the colour table; 0: automatic
-  int Highlight = 0;   // index in the colour table; 0: none
+  int Font = -1;        // number in the font table; -1: the document's default font
+  int Color = 0;        // index in the colour table; 0: automatic
+  int Highlight = 0;    // index in the colour table; 0: none
   int UnicodeSkip = 1;  // bytes that stand in for each \uN
   TRtfVertical Vertical = TRtfVertical::Baseline;
   int Raise = 0;
@@ -59,25 +59,105 @@ struct TDeepState {
 
 enum class TWord {
   // destinations
-  FontTable, ColorTable, Pict, ReadableDestination, SkippedDestination, Footnote, FieldInst,
-  FieldResult, Upr, UnicodeDestination,
+  FontTable,
+  ColorTable,
+  Pict,
+  ReadableDestination,
+  SkippedDestination,
+  Footnote,
+  FieldInst,
+  FieldResult,
+  Upr,
+  UnicodeDestination,
   // the document
-  Ansi, Mac, Pc, Pca, AnsiCodePage, DefaultFont, DefaultTab, UnicodeSkip, Unicode, Bin,
-  PaperWidth, MarginLeft, MarginRight,
+  Ansi,
+  Mac,
+  Pc,
+  Pca,
+  AnsiCodePage,
+  DefaultFont,
+  DefaultTab,
+  UnicodeSkip,
+  Unicode,
+  Bin,
+  PaperWidth,
+  MarginLeft,
+  MarginRight,
   // breaks and special characters
-  Par, Line, Tab, Cell, Row, NestCell, NestRow, Section, Page, Character, NoteMark,
+  Par,
+  Line,
+  Tab,
+  Cell,
+  Row,
+  NestCell,
+  NestRow,
+  Section,
+  Page,
+  Character,
+  NoteMark,
   // paragraph formatting
-  Pard, Left, Center, Right, Justify, LeftIndent, RightIndent, FirstIndent, SpaceBefore,
-  SpaceAfter, TabStop, InTable, TableLevel,
+  Pard,
+  Left,
+  Center,
+  Right,
+  Justify,
+  LeftIndent,
+  RightIndent,
+  FirstIndent,
+  SpaceBefore,
+  SpaceAfter,
+  TabStop,
+  InTable,
+  TableLevel,
   // tables
-  RowDefaults, RowLeft, CellX, CellBorder, RowBorder, BorderStyle, NoBorder, CellTop,
-  CellCenter, CellBottom, MergeFirst, Merged, VMergeFirst, VMerged,
+  RowDefaults,
+  RowLeft,
+  CellX,
+  CellBorder,
+  RowBorder,
+  BorderStyle,
+  NoBorder,
+  CellTop,
+  CellCenter,
+  CellBottom,
+  MergeFirst,
+  Merged,
+  VMergeFirst,
+  VMerged,
   // character formatting
-  Plain, Bold, Italic, Underline, NoUnderline, Strike, FontSize, Font, Color, Highlight,
-  Hidden, Super, Sub, NoSuperSub, Up, Down, Caps, SmallCaps,
+  Plain,
+  Bold,
+  Italic,
+  Underline,
+  NoUnderline,
+  Strike,
+  FontSize,
+  Font,
+  Color,
+  Highlight,
+  Hidden,
+  Super,
+  Sub,
+  NoSuperSub,
+  Up,
+  Down,
+  Caps,
+  SmallCaps,
   // inside the tables and pictures
-  Charset, Red, Green, Blue, Png, Jpeg, Metafile, Bitmap, PicWidth, PicHeight, PicWidthGoal,
-  PicHeightGoal, PicScaleX, PicScaleY,
+  Charset,
+  Red,
+  Green,
+  Blue,
+  Png,
+  Jpeg,
+  Metafile,
+  Bitmap,
+  PicWidth,
+  PicHeight,
+  PicWidthGoal,
+  PicHeightGoal,
+  PicScaleX,
+  PicScaleY,
 };
 
 struct TWordInfo {
@@ -100,15 +180,61 @@ const std::unordered_map<std::string_view, TWordInfo>& Words() {
     w["upr"] = {TWord::Upr};
     w["ud"] = {TWord::UnicodeDestination};
     // Not text, or not the document's body text.
-    for (auto name :
-         {"stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-          "footerr", "footerf", "annotation", "pn", "nonshppict", "xe", "tc", "txe", "rxe",
-          "revtbl", "filetbl", "listtable", "listoverridetable", "objdata", "objclass",
-          "themedata", "colorschememapping", "datastore", "latentstyles", "rsidtbl",
-          "generator", "pgdsctbl", "xmlnstbl", "mmathPr", "template", "userprops", "docvar",
-          "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "ftncn", "aftncn", "bkmkstart",
-          "bkmkend", "atnid", "atnauthor", "protusertbl", "fontemb", "fontfile", "falt",
-          "panose", "keycode", "shpinst", "shptxt", "nesttableprops", "blipuid"})
+    for (auto name : {"stylesheet",
+                      "info",
+                      "header",
+                      "headerl",
+                      "headerr",
+                      "headerf",
+                      "footer",
+                      "footerl",
+                      "footerr",
+                      "footerf",
+                      "annotation",
+                      "pn",
+                      "nonshppict",
+                      "xe",
+                      "tc",
+                      "txe",
+                      "rxe",
+                      "revtbl",
+                      "filetbl",
+                      "listtable",
+                      "listoverridetable",
+                      "objdata",
+                      "objclass",
+                      "themedata",
+                      "colorschememapping",
+                      "datastore",
+                      "latentstyles",
+                      "rsidtbl",
+                      "generator",
+                      "pgdsctbl",
+                      "xmlnstbl",
+                      "mmathPr",
+                      "template",
+                      "userprops",
+                      "docvar",
+                      "ftnsep",
+                      "ftnsepc",
+                      "aftnsep",
+                      "aftnsepc",
+                      "ftncn",
+                      "aftncn",
+                      "bkmkstart",
+                      "bkmkend",
+                      "atnid",
+                      "atnauthor",
+                      "protusertbl",
+                      "fontemb",
+                      "fontfile",
+                      "falt",
+                      "panose",
+                      "keycode",
+                      "shpinst",
+                      "shptxt",
+                      "nesttableprops",
+                      "blipuid"})
       w[name] = {TWord::SkippedDestination};
     w["ansi"] = {TWord::Ansi};
     w["mac"] = {TWord::Mac};
@@ -173,12 +299,12 @@ const std::unordered_map<std::string_view, TWordInfo>& Words() {
     w["trbrdrr"] = {TWord::RowBorder, 3};
     w["trbrdrh"] = {TWord::RowBorder, 4};
     w["trbrdrv"] = {TWord::RowBorder, 5};
-    for (auto name : {"brdrs", "brdrth", "brdrsh", "brdrdb", "brdrdot", "brdrdash", "brdrhair",
-                      "brdrdashsm", "brdrdashd", "brdrdashdd", "brdrinset", "brdroutset",
-                      "brdrtriple", "brdrwavy", "brdrwavydb", "brdremboss", "brdrengrave",
-                      "brdrframe", "brdrtnthsg", "brdrthtnsg", "brdrtnthtnsg", "brdrtnthmg",
-                      "brdrthtnmg", "brdrtnthtnmg", "brdrtnthlg", "brdrthtnlg", "brdrtnthtnlg",
-                      "brdrdashdotstr"})
+    for (auto name : {"brdrs",        "brdrth",       "brdrsh",        "brdrdb",       "brdrdot",
+                      "brdrdash",     "brdrhair",     "brdrdashsm",    "brdrdashd",    "brdrdashdd",
+                      "brdrinset",    "brdroutset",   "brdrtriple",    "brdrwavy",     "brdrwavydb",
+                      "brdremboss",   "brdrengrave",  "brdrframe",     "brdrtnthsg",   "brdrthtnsg",
+                      "brdrtnthtnsg", "brdrtnthmg",   "brdrthtnmg",    "brdrtnthtnmg", "brdrtnthlg",
+                      "brdrthtnlg",   "brdrtnthtnlg", "brdrdashdotstr"})
       w[name] = {TWord::BorderStyle};
     w["brdrnone"] = {TWord::NoBorder};
     w["brdrnil"] = {TWord::NoBorder};
@@ -219,8 +345,7 @@ const std::unordered_map<std::string_view, TWordInfo>& Words() {
     w["blue"] = {TWord::Blue};
     w["pngblip"] = {TWord::Png};
     w["jpegblip"] = {TWord::Jpeg};
-    for (auto name : {"emfblip", "wmetafile", "macpict", "pmmetafile"})
-      w[name] = {TWord::Metafile};
+    for (auto name : {"emfblip", "wmetafile", "macpict", "pmmetafile"}) w[name] = {TWord::Metafile};
     for (auto name : {"dibitmap", "wbitmap"}) w[name] = {TWord::Bitmap};
     w["picw"] = {TWord::PicWidth};
     w["pich"] = {TWord::PicHeight};
@@ -233,8 +358,12 @@ const std::unordered_map<std::string_view, TWordInfo>& Words() {
   return words;
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -264,7 +393,7 @@ void AppendUtf8(std::string& Out, char32_t c) {
 constexpr char32_t kLineBreak = 0x2028;
 constexpr char32_t kBullet = 0x2022;
 constexpr std::size_t kMaxTabStops = 64;
-constexpr std::size_t kMaxFontName = 31;  // characters, as Windows allows
+constexpr std::size_t kMaxFontName = 31;         // characters, as Windows allows
 constexpr std::size_t kMaxTableEntries = 16384;  // fonts, colours
 constexpr std::size_t kMaxFieldInstruction = 256;
 constexpr int kMaxHalfPoints = 3276;  // 1638 points, the largest size word processors allow
@@ -284,7 +413,8 @@ class TInterned {
   }
   std::uint32_t Of(const T& Value) {
     if (FLast < FValues.size() && FValues[FLast] == Value) return FLast;
-    const auto [it, added] = FIndex.try_emplace(Key(Value), static_cast<std::uint32_t>(FValues.size()));
+    const auto [it, added] =
+        FIndex.try_emplace(Key(Value), static_cast<std::uint32_t>(FValues.size()));
     if (added) FValues.push_back(Value);
     return FLast = it->second;
   }
@@ -298,13 +428,18 @@ class TInterned {
     k.append(reinterpret_cast<const char*>(&f.Raise), sizeof f.Raise);
     for (const auto& c : {f.Color, f.Highlight}) {
       k += c ? '1' : '0';
-      if (c) k += {static_cast<char>(c->Red), static_cast<char>(c->Green), static_cast<char>(c->Blue)};
+      if (c)
+        k += {static_cast<char>(c->Red), static_cast<char>(c->Green), static_cast<char>(c->Blue)};
     }
     return k + f.FontName;
   }
   static std::string Key(const TRtfParaFormat& f) {
-    std::vector<int> v = {static_cast<int>(f.Alignment), f.LeftIndent, f.RightIndent,
-                          f.FirstIndent, f.SpaceBefore, f.SpaceAfter};
+    std::vector<int> v = {static_cast<int>(f.Alignment),
+                          f.LeftIndent,
+                          f.RightIndent,
+                          f.FirstIndent,
+                          f.SpaceBefore,
+                          f.SpaceAfter};
     v.insert(v.end(), f.TabStops.begin(), f.TabStops.end());
     return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(int));
   }
@@ -374,8 +509,8 @@ class TReader {
     FSkip = 0;
     FLead = -1;
     if (FStack.size() >= static_cast<std::size_t>(RTF_MAX_DEPTH)) {
-      FDeep.push_back({FState.Destination, FState.UprOuter, FState.Hidden, FState.HasUpr,
-                       FState.SkipResult});
+      FDeep.push_back(
+          {FState.Destination, FState.UprOuter, FState.Hidden, FState.HasUpr, FState.SkipResult});
     } else {
       FStack.push_back(FState);
     }
@@ -404,22 +539,27 @@ class TReader {
     }
     FFormatDirty = true;
     // A font table entry may end with its group instead of ';'.
-    if (closing != FState.Destination || closing == TDestination::FontTable) EndDestination(closing);
+    if (closing != FState.Destination || closing == TDestination::FontTable)
+      EndDestination(closing);
     if (FStack.empty()) FEnded = true;  // the document's own group has closed
   }
 
   void EndDestination(TDestination Closing) {
     switch (Closing) {
-      case TDestination::FontTable: return CommitFont();
-      case TDestination::Picture: return EndPicture();
+      case TDestination::FontTable:
+        return CommitFont();
+      case TDestination::Picture:
+        return EndPicture();
       case TDestination::Note:
         EndParagraph(FNote, false);
         FNote.Table = -1;
         return;
-      case TDestination::FieldInstruction: return EndFieldInstruction();
+      case TDestination::FieldInstruction:
+        return EndFieldInstruction();
       case TDestination::Text:
       case TDestination::Skip:
-      case TDestination::ColorTable: return;
+      case TDestination::ColorTable:
+        return;
     }
   }
 
@@ -466,14 +606,30 @@ class TReader {
     }
     FSkip = 0;
     switch (c) {
-      case '*': FState.Ignorable = true; return;
+      case '*':
+        FState.Ignorable = true;
+        return;
       // A double-byte character's second byte may be one of these.
-      case '\\': case '{': case '}': Bytes(std::string_view(&c, 1)); return;
-      case '~': Char(0x00A0); return;
-      case '_': Char(0x2011); return;
-      case '\r': case '\n': Word("par", false, 0); return;
-      case '\t': Char('\t'); return;
-      default: return;  // \- optional hyphen, \| and \: of formulas and indexes
+      case '\\':
+      case '{':
+      case '}':
+        Bytes(std::string_view(&c, 1));
+        return;
+      case '~':
+        Char(0x00A0);
+        return;
+      case '_':
+        Char(0x2011);
+        return;
+      case '\r':
+      case '\n':
+        Word("par", false, 0);
+        return;
+      case '\t':
+        Char('\t');
+        return;
+      default:
+        return;  // \- optional hyphen, \| and \: of formulas and indexes
     }
   }
 
@@ -499,14 +655,21 @@ class TReader {
     TState& s = FState;
     TRtfParaFormat& para = s.Para;
     switch (info.Kind) {
-      case TWord::FontTable: s.Destination = TDestination::FontTable; break;
-      case TWord::ColorTable: s.Destination = TDestination::ColorTable; break;
+      case TWord::FontTable:
+        s.Destination = TDestination::FontTable;
+        break;
+      case TWord::ColorTable:
+        s.Destination = TDestination::ColorTable;
+        break;
       case TWord::Pict:
         s.Destination = TDestination::Picture;
         FPicture = {};
         break;
-      case TWord::ReadableDestination: break;
-      case TWord::SkippedDestination: Skip(); break;
+      case TWord::ReadableDestination:
+        break;
+      case TWord::SkippedDestination:
+        Skip();
+        break;
       case TWord::Footnote:
         // A note inside a note is read as part of it.
         if (s.Destination != TDestination::Text) break;
@@ -532,26 +695,51 @@ class TReader {
       case TWord::UnicodeDestination:
         if (s.HasUpr) s.Destination = s.UprOuter;
         break;
-      case TWord::Ansi: FCodePage = 1252; break;
-      case TWord::Mac: FCodePage = 10000; break;
-      case TWord::Pc: FCodePage = 437; break;
-      case TWord::Pca: FCodePage = 850; break;
+      case TWord::Ansi:
+        FCodePage = 1252;
+        break;
+      case TWord::Mac:
+        FCodePage = 10000;
+        break;
+      case TWord::Pc:
+        FCodePage = 437;
+        break;
+      case TWord::Pca:
+        FCodePage = 850;
+        break;
       case TWord::AnsiCodePage:
         if (HasParam) FCodePage = Param;
         FFormatDirty = true;
         break;
-      case TWord::DefaultFont: if (HasParam) FDefaultFont = Param; break;
-      case TWord::DefaultTab: if (HasParam && Param > 0) FDocument.DefaultTab = Param; break;
-      case TWord::PaperWidth: FPaper[0] = Param; PageWidth(); break;
-      case TWord::MarginLeft: FPaper[1] = Param; PageWidth(); break;
-      case TWord::MarginRight: FPaper[2] = Param; PageWidth(); break;
-      case TWord::UnicodeSkip: if (HasParam && Param >= 0) s.UnicodeSkip = Param; break;
+      case TWord::DefaultFont:
+        if (HasParam) FDefaultFont = Param;
+        break;
+      case TWord::DefaultTab:
+        if (HasParam && Param > 0) FDocument.DefaultTab = Param;
+        break;
+      case TWord::PaperWidth:
+        FPaper[0] = Param;
+        PageWidth();
+        break;
+      case TWord::MarginLeft:
+        FPaper[1] = Param;
+        PageWidth();
+        break;
+      case TWord::MarginRight:
+        FPaper[2] = Param;
+        PageWidth();
+        break;
+      case TWord::UnicodeSkip:
+        if (HasParam && Param >= 0) s.UnicodeSkip = Param;
+        break;
       case TWord::Unicode:
         if (!HasParam) break;
         UnicodeChar(Param < 0 ? Param + 65536 : Param);
         FSkip = s.UnicodeSkip;
         break;
-      case TWord::Bin: Binary(HasParam ? Param : 0); break;
+      case TWord::Bin:
+        Binary(HasParam ? Param : 0);
+        break;
       case TWord::Par: {
         if (!InText()) break;
         TOutput& out = Out();
@@ -560,14 +748,24 @@ class TReader {
         out.AfterBreak = false;
         break;
       }
-      case TWord::Line: Char(kLineBreak); break;
-      case TWord::Tab: Char('\t'); break;
-      case TWord::NestCell: Char('\t'); break;  // a table inside a cell: its cells by tabs
+      case TWord::Line:
+        Char(kLineBreak);
+        break;
+      case TWord::Tab:
+        Char('\t');
+        break;
+      case TWord::NestCell:
+        Char('\t');
+        break;  // a table inside a cell: its cells by tabs
       case TWord::NestRow:
         if (InText()) EndParagraph(Out(), true, true);
         break;
-      case TWord::Cell: EndCell(); break;
-      case TWord::Row: EndRow(); break;
+      case TWord::Cell:
+        EndCell();
+        break;
+      case TWord::Row:
+        EndRow();
+        break;
       case TWord::Section:
       case TWord::Page: {
         if (!InText() || Out().Runs.empty()) break;
@@ -575,7 +773,9 @@ class TReader {
         Out().AfterBreak = true;
         break;
       }
-      case TWord::Character: Char(static_cast<char32_t>(info.Value)); break;
+      case TWord::Character:
+        Char(static_cast<char32_t>(info.Value));
+        break;
       case TWord::NoteMark:
         if (InText()) {
           const int number = s.Destination == TDestination::Note ? FNotes : FNotes + 1;
@@ -586,27 +786,51 @@ class TReader {
         para = {};
         s.InTable = false;
         break;
-      case TWord::Left: para.Alignment = TRtfAlignment::Left; break;
-      case TWord::Center: para.Alignment = TRtfAlignment::Center; break;
-      case TWord::Right: para.Alignment = TRtfAlignment::Right; break;
-      case TWord::Justify: para.Alignment = TRtfAlignment::Justify; break;
-      case TWord::LeftIndent: para.LeftIndent = Param; break;
-      case TWord::RightIndent: para.RightIndent = Param; break;
-      case TWord::FirstIndent: para.FirstIndent = Param; break;
-      case TWord::SpaceBefore: para.SpaceBefore = Param; break;
-      case TWord::SpaceAfter: para.SpaceAfter = Param; break;
+      case TWord::Left:
+        para.Alignment = TRtfAlignment::Left;
+        break;
+      case TWord::Center:
+        para.Alignment = TRtfAlignment::Center;
+        break;
+      case TWord::Right:
+        para.Alignment = TRtfAlignment::Right;
+        break;
+      case TWord::Justify:
+        para.Alignment = TRtfAlignment::Justify;
+        break;
+      case TWord::LeftIndent:
+        para.LeftIndent = Param;
+        break;
+      case TWord::RightIndent:
+        para.RightIndent = Param;
+        break;
+      case TWord::FirstIndent:
+        para.FirstIndent = Param;
+        break;
+      case TWord::SpaceBefore:
+        para.SpaceBefore = Param;
+        break;
+      case TWord::SpaceAfter:
+        para.SpaceAfter = Param;
+        break;
       case TWord::TabStop:
         if (para.TabStops.size() < kMaxTabStops) para.TabStops.push_back(Param);
         break;
-      case TWord::InTable: s.InTable = true; break;
-      case TWord::TableLevel: s.InTable = Param > 0; break;
+      case TWord::InTable:
+        s.InTable = true;
+        break;
+      case TWord::TableLevel:
+        s.InTable = Param > 0;
+        break;
       case TWord::RowDefaults:
         FRowDef = {};
         FCellDef = {};
         FRowBorders = {};
         FBorderSide = -1;
         break;
-      case TWord::RowLeft: FRowDef.Left = Param; break;
+      case TWord::RowLeft:
+        FRowDef.Left = Param;
+        break;
       case TWord::CellX:
         FCellDef.RightEdge = Param;
         for (int side = 0; side < 4; ++side) FCellDef.Borders[side] |= FRowBorders[side];
@@ -615,17 +839,39 @@ class TReader {
         FCellDef = {};
         FBorderSide = -1;
         break;
-      case TWord::CellBorder: FBorderSide = info.Value; break;
-      case TWord::RowBorder: FBorderSide = 4 + info.Value; break;
-      case TWord::BorderStyle: Border(true); break;
-      case TWord::NoBorder: Border(false); break;
-      case TWord::CellTop: FCellDef.Align = TRtfCellAlign::Top; break;
-      case TWord::CellCenter: FCellDef.Align = TRtfCellAlign::Center; break;
-      case TWord::CellBottom: FCellDef.Align = TRtfCellAlign::Bottom; break;
-      case TWord::MergeFirst: FCellDef.MergeFirst = true; break;
-      case TWord::Merged: FCellDef.Merged = true; break;
-      case TWord::VMergeFirst: FCellDef.VMergeFirst = true; break;
-      case TWord::VMerged: FCellDef.VMerged = true; break;
+      case TWord::CellBorder:
+        FBorderSide = info.Value;
+        break;
+      case TWord::RowBorder:
+        FBorderSide = 4 + info.Value;
+        break;
+      case TWord::BorderStyle:
+        Border(true);
+        break;
+      case TWord::NoBorder:
+        Border(false);
+        break;
+      case TWord::CellTop:
+        FCellDef.Align = TRtfCellAlign::Top;
+        break;
+      case TWord::CellCenter:
+        FCellDef.Align = TRtfCellAlign::Center;
+        break;
+      case TWord::CellBottom:
+        FCellDef.Align = TRtfCellAlign::Bottom;
+        break;
+      case TWord::MergeFirst:
+        FCellDef.MergeFirst = true;
+        break;
+      case TWord::Merged:
+        FCellDef.Merged = true;
+        break;
+      case TWord::VMergeFirst:
+        FCellDef.VMergeFirst = true;
+        break;
+      case TWord::VMerged:
+        FCellDef.VMerged = true;
+        break;
       case TWord::Plain: {
         const TState plain;
         s.Bold = s.Italic = s.Underline = s.StrikeOut = s.Hidden = false;
@@ -639,19 +885,45 @@ class TReader {
         FFormatDirty = true;
         break;
       }
-      case TWord::Bold: Set(s.Bold, on); break;
-      case TWord::Italic: Set(s.Italic, on); break;
-      case TWord::Underline: Set(s.Underline, on); break;
-      case TWord::NoUnderline: Set(s.Underline, false); break;
-      case TWord::Strike: Set(s.StrikeOut, on); break;
-      case TWord::Hidden: Set(s.Hidden, on); break;
-      case TWord::Super: Set(s.Vertical, on ? TRtfVertical::Super : TRtfVertical::Baseline); break;
-      case TWord::Sub: Set(s.Vertical, on ? TRtfVertical::Sub : TRtfVertical::Baseline); break;
-      case TWord::NoSuperSub: Set(s.Vertical, TRtfVertical::Baseline); break;
-      case TWord::Up: Set(s.Raise, std::clamp(HasParam ? Param : 6, 0, kMaxHalfPoints)); break;
-      case TWord::Down: Set(s.Raise, -std::clamp(HasParam ? Param : 6, 0, kMaxHalfPoints)); break;
-      case TWord::Caps: Set(s.Capitals, on ? TRtfCapitals::All : TRtfCapitals::None); break;
-      case TWord::SmallCaps: Set(s.Capitals, on ? TRtfCapitals::Small : TRtfCapitals::None); break;
+      case TWord::Bold:
+        Set(s.Bold, on);
+        break;
+      case TWord::Italic:
+        Set(s.Italic, on);
+        break;
+      case TWord::Underline:
+        Set(s.Underline, on);
+        break;
+      case TWord::NoUnderline:
+        Set(s.Underline, false);
+        break;
+      case TWord::Strike:
+        Set(s.StrikeOut, on);
+        break;
+      case TWord::Hidden:
+        Set(s.Hidden, on);
+        break;
+      case TWord::Super:
+        Set(s.Vertical, on ? TRtfVertical::Super : TRtfVertical::Baseline);
+        break;
+      case TWord::Sub:
+        Set(s.Vertical, on ? TRtfVertical::Sub : TRtfVertical::Baseline);
+        break;
+      case TWord::NoSuperSub:
+        Set(s.Vertical, TRtfVertical::Baseline);
+        break;
+      case TWord::Up:
+        Set(s.Raise, std::clamp(HasParam ? Param : 6, 0, kMaxHalfPoints));
+        break;
+      case TWord::Down:
+        Set(s.Raise, -std::clamp(HasParam ? Param : 6, 0, kMaxHalfPoints));
+        break;
+      case TWord::Caps:
+        Set(s.Capitals, on ? TRtfCapitals::All : TRtfCapitals::None);
+        break;
+      case TWord::SmallCaps:
+        Set(s.Capitals, on ? TRtfCapitals::Small : TRtfCapitals::None);
+        break;
       case TWord::FontSize:
         Set(s.HalfPoints, HasParam && Param > 0 ? std::min(Param, kMaxHalfPoints) : 24);
         break;
@@ -663,22 +935,54 @@ class TReader {
           Set(s.Font, Param);
         }
         break;
-      case TWord::Color: Set(s.Color, Param); break;
-      case TWord::Highlight: Set(s.Highlight, Param); break;
-      case TWord::Charset: FPendingCharset = Param; break;
-      case TWord::Red: FColorPart[0] = Param, FColorParts = true; break;
-      case TWord::Green: FColorPart[1] = Param, FColorParts = true; break;
-      case TWord::Blue: FColorPart[2] = Param, FColorParts = true; break;
-      case TWord::Png: FPicture.Kind = TPictureKind::Png; break;
-      case TWord::Jpeg: FPicture.Kind = TPictureKind::Jpeg; break;
-      case TWord::Metafile: FPicture.Kind = TPictureKind::Metafile; break;
-      case TWord::Bitmap: FPicture.Kind = TPictureKind::Bitmap; break;
-      case TWord::PicWidth: FPicture.Width = Param; break;
-      case TWord::PicHeight: FPicture.Height = Param; break;
-      case TWord::PicWidthGoal: FPicture.WidthGoal = Param; break;
-      case TWord::PicHeightGoal: FPicture.HeightGoal = Param; break;
-      case TWord::PicScaleX: FPicture.ScaleX = Param; break;
-      case TWord::PicScaleY: FPicture.ScaleY = Param; break;
+      case TWord::Color:
+        Set(s.Color, Param);
+        break;
+      case TWord::Highlight:
+        Set(s.Highlight, Param);
+        break;
+      case TWord::Charset:
+        FPendingCharset = Param;
+        break;
+      case TWord::Red:
+        FColorPart[0] = Param, FColorParts = true;
+        break;
+      case TWord::Green:
+        FColorPart[1] = Param, FColorParts = true;
+        break;
+      case TWord::Blue:
+        FColorPart[2] = Param, FColorParts = true;
+        break;
+      case TWord::Png:
+        FPicture.Kind = TPictureKind::Png;
+        break;
+      case TWord::Jpeg:
+        FPicture.Kind = TPictureKind::Jpeg;
+        break;
+      case TWord::Metafile:
+        FPicture.Kind = TPictureKind::Metafile;
+        break;
+      case TWord::Bitmap:
+        FPicture.Kind = TPictureKind::Bitmap;
+        break;
+      case TWord::PicWidth:
+        FPicture.Width = Param;
+        break;
+      case TWord::PicHeight:
+        FPicture.Height = Param;
+        break;
+      case TWord::PicWidthGoal:
+        FPicture.WidthGoal = Param;
+        break;
+      case TWord::PicHeightGoal:
+        FPicture.HeightGoal = Param;
+        break;
+      case TWord::PicScaleX:
+        FPicture.ScaleX = Param;
+        break;
+      case TWord::PicScaleY:
+        FPicture.ScaleY = Param;
+        break;
     }
   }
 
@@ -707,13 +1011,26 @@ class TReader {
     }
     // Row borders: top, left, bottom, right, the inner horizontal and vertical ones.
     switch (FBorderSide - 4) {
-      case 0: FRowBorders[0] = On; break;
-      case 1: FRowBorders[1] = On; break;
-      case 2: FRowBorders[2] = On; break;
-      case 3: FRowBorders[3] = On; break;
-      case 4: FRowBorders[0] = FRowBorders[2] = On; break;
-      case 5: FRowBorders[1] = FRowBorders[3] = On; break;
-      default: break;
+      case 0:
+        FRowBorders[0] = On;
+        break;
+      case 1:
+        FRowBorders[1] = On;
+        break;
+      case 2:
+        FRowBorders[2] = On;
+        break;
+      case 3:
+        FRowBorders[3] = On;
+        break;
+      case 4:
+        FRowBorders[0] = FRowBorders[2] = On;
+        break;
+      case 5:
+        FRowBorders[1] = FRowBorders[3] = On;
+        break;
+      default:
+        break;
     }
   }
 
@@ -743,7 +1060,8 @@ class TReader {
       case TDestination::Note: {
         if (FState.Hidden) return;
         Resolve();
-        const bool plainAscii = FTextSymbol == TSymbolFont::None && FLead < 0 &&
+        const bool plainAscii =
+            FTextSymbol == TSymbolFont::None && FLead < 0 &&
             std::all_of(Text.begin(), Text.end(), [](char c) {
               return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80;
             });
@@ -759,10 +1077,14 @@ class TReader {
         for (char c : Text) Byte(static_cast<unsigned char>(c));
         return;
       case TDestination::FieldInstruction:
-        FFieldInstruction.append(Text.substr(0, kMaxFieldInstruction - std::min(kMaxFieldInstruction, FFieldInstruction.size())));
+        FFieldInstruction.append(Text.substr(
+            0, kMaxFieldInstruction - std::min(kMaxFieldInstruction, FFieldInstruction.size())));
         return;
-      case TDestination::Picture: AddPictureData(Text, true); return;
-      case TDestination::Skip: return;
+      case TDestination::Picture:
+        AddPictureData(Text, true);
+        return;
+      case TDestination::Skip:
+        return;
     }
   }
 
@@ -813,7 +1135,8 @@ class TReader {
         const char c = static_cast<char>(b);
         return AddPictureData(std::string_view(&c, 1), false);
       }
-      case TDestination::Skip: return;
+      case TDestination::Skip:
+        return;
     }
   }
 
@@ -834,7 +1157,8 @@ class TReader {
       // A symbol font's characters, as Word writes them: U+F0xx for byte xx. List bullets
       // are written so in text fonts too, as Symbol's.
       if (c >= 0xF020 && c <= 0xF0FF) {
-        const TSymbolFont font = FTextSymbol != TSymbolFont::None ? FTextSymbol : TSymbolFont::Symbol;
+        const TSymbolFont font =
+            FTextSymbol != TSymbolFont::None ? FTextSymbol : TSymbolFont::Symbol;
         if (const char32_t mapped = SymbolChar(font, c & 0xFF)) c = mapped;
       } else if (FTextSymbol == TSymbolFont::OpenSymbol) {
         c = kBullet;  // its private characters are bullets of many shapes
@@ -862,7 +1186,8 @@ class TReader {
         AppendUtf8(utf8, c);
         return AppendText(utf8);
       }
-      case TDestination::FontTable: return AppendFontName(c);
+      case TDestination::FontTable:
+        return AppendFontName(c);
       case TDestination::FieldInstruction: {
         std::string utf8;
         AppendUtf8(utf8, c);
@@ -870,7 +1195,8 @@ class TReader {
       }
       case TDestination::ColorTable:
       case TDestination::Picture:
-      case TDestination::Skip: return;
+      case TDestination::Skip:
+        return;
     }
   }
 
@@ -920,7 +1246,8 @@ class TReader {
     format.StrikeOut = FState.StrikeOut;
     format.HalfPoints = FState.HalfPoints;
     // A symbol font's characters become standard ones, which any font shows.
-    if (font != FFonts.end() && FTextSymbol == TSymbolFont::None) format.FontName = font->second.Name;
+    if (font != FFonts.end() && FTextSymbol == TSymbolFont::None)
+      format.FontName = font->second.Name;
     format.Color = TableColor(FState.Color);
     format.Highlight = TableColor(FState.Highlight);
     format.Vertical = FState.Vertical;
@@ -944,7 +1271,8 @@ class TReader {
   void EndParagraph(TOutput& Out, bool Always, bool InCell = false) {
     if (Out.Runs.empty() && !Always) return;
     // A paragraph counts as one byte of text; the one that a limit cut short keeps its text.
-    if (Out.Paragraphs->size() >= RTF_MAX_PARAGRAPHS || (!FDocument.Truncated && !Spend(1) && Out.Runs.empty())) {
+    if (Out.Paragraphs->size() >= RTF_MAX_PARAGRAPHS ||
+        (!FDocument.Truncated && !Spend(1) && Out.Runs.empty())) {
       FDocument.Truncated = true;
       FEnded = true;
       Out.Runs.clear();
@@ -984,7 +1312,8 @@ class TReader {
     if (!out.Runs.empty()) EndParagraph(out, false, true);
     if (out.Table < 0) return;  // a row without cells
     std::vector<TRtfRowFormat>& rows = FDocument.Tables[static_cast<std::size_t>(out.Table)].Rows;
-    if (rows.size() <= static_cast<std::size_t>(out.Row)) rows.resize(static_cast<std::size_t>(out.Row) + 1);
+    if (rows.size() <= static_cast<std::size_t>(out.Row))
+      rows.resize(static_cast<std::size_t>(out.Row) + 1);
     rows[static_cast<std::size_t>(out.Row)] = FRowDef;
     ++out.Row;
     out.Cell = 0;
@@ -993,11 +1322,13 @@ class TReader {
   // ---- Tables of the document ----
 
   void CommitFont() {
-    if (FPendingFont != INT_MIN && (FFonts.size() < kMaxTableEntries || FFonts.contains(FPendingFont))) {
+    if (FPendingFont != INT_MIN &&
+        (FFonts.size() < kMaxTableEntries || FFonts.contains(FPendingFont))) {
       const auto first = FFontName.find_first_not_of(' ');
       const auto last = FFontName.find_last_not_of(' ');
       TFontEntry& entry = FFonts[FPendingFont];
-      entry.Name = first == std::string::npos ? std::string() : FFontName.substr(first, last - first + 1);
+      entry.Name =
+          first == std::string::npos ? std::string() : FFontName.substr(first, last - first + 1);
       entry.Charset = FPendingCharset;
       entry.Symbol = SymbolFontOf(entry.Name);
       FFormatDirty = true;
@@ -1078,7 +1409,9 @@ class TReader {
     int WidthGoal = 0, HeightGoal = 0, ScaleX = 100, ScaleY = 100;
   };
 
-  bool KeepsData() const { return FPicture.Kind == TPictureKind::Png || FPicture.Kind == TPictureKind::Jpeg; }
+  bool KeepsData() const {
+    return FPicture.Kind == TPictureKind::Png || FPicture.Kind == TPictureKind::Jpeg;
+  }
 
   // Hex digits (Hex) or raw bytes; other characters between hex digits are ignored.
   void AddPictureData(std::string_view Data, bool Hex) {
@@ -1115,11 +1448,17 @@ class TReader {
     };
     TRtfPicture shown;
     switch (picture.Kind) {
-      case TPictureKind::Png: shown.Kind = TRtfPicture::TKind::Png; break;
-      case TPictureKind::Jpeg: shown.Kind = TRtfPicture::TKind::Jpeg; break;
+      case TPictureKind::Png:
+        shown.Kind = TRtfPicture::TKind::Png;
+        break;
+      case TPictureKind::Jpeg:
+        shown.Kind = TRtfPicture::TKind::Jpeg;
+        break;
       case TPictureKind::Metafile:
       case TPictureKind::Bitmap:
-      case TPictureKind::None: shown.Kind = TRtfPicture::TKind::Other; break;
+      case TPictureKind::None:
+        shown.Kind = TRtfPicture::TKind::Other;
+        break;
     }
     shown.Data = std::move(picture.Data);
     shown.WidthTwips = twips(picture.WidthGoal, picture.Width, picture.ScaleX);
@@ -1139,7 +1478,7 @@ class TReader {
   TState FState;
   std::vector<TState> FStack;
   std::vector<TDeepState> FDeep;  // groups opened past RTF_MAX_DEPTH, not yet closed
-  int FSkip = 0;      // stand-in bytes of a \uN still to skip
+  int FSkip = 0;                  // stand-in bytes of a \uN still to skip
   int FHighSurrogate = 0;
   int FLead = -1;      // a double-byte character's first byte, in text
   int FFontLead = -1;  // the same, in a font's name

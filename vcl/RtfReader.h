@@ -60,15 +60,15 @@ struct TRtfPicture {
 };
 
 struct TRtfRun {
-  std::string Text;  // UTF-8; "\t" a tab, U+2028 a line break within the paragraph
-  std::uint32_t Format = 0;            // index in TRtfDocument::CharFormats
+  std::string Text;          // UTF-8; "\t" a tab, U+2028 a line break within the paragraph
+  std::uint32_t Format = 0;  // index in TRtfDocument::CharFormats
   std::optional<TRtfPicture> Picture;  // a picture in place of text
 };
 
 enum class TRtfCellAlign { Top, Center, Bottom };
 
 struct TRtfCellFormat {
-  int RightEdge = 0;  // \cellx: twips from the left margin
+  int RightEdge = 0;              // \cellx: twips from the left margin
   std::array<bool, 4> Borders{};  // top, left, bottom, right
   TRtfCellAlign Align = TRtfCellAlign::Top;
   bool MergeFirst = false;   // \clmgf: the first of cells merged across
@@ -90,9 +90,9 @@ struct TRtfTable {
 struct TRtfParagraph {
   std::uint32_t Format = 0;  // index in TRtfDocument::ParaFormats
   std::vector<TRtfRun> Runs;
-  int Table = -1;  // index in TRtfDocument::Tables, or -1 outside tables
-  int Row = 0;     // within the table
-  int Cell = 0;    // within the row
+  int Table = -1;            // index in TRtfDocument::Tables, or -1 outside tables
+  int Row = 0;               // within the table
+  int Cell = 0;              // within the row
   std::string Text() const;  // the runs' text together
 };
 
@@ -105,9 +105,9 @@ struct TRtfDocument {
   // Each format once, shared by the runs and paragraphs that have it.
   std::vector<TRtfCharFormat> CharFormats{TRtfCharFormat()};
   std::vector<TRtfParaFormat> ParaFormats{TRtfParaFormat()};
-  int DefaultTab = 720;        // twips between the default tab stops
-  int PageTextWidth = 8640;    // twips between the page's margins (\paperw, \margl, \margr)
-  bool Truncated = false;      // a limit was reached; the rest was dropped
+  int DefaultTab = 720;      // twips between the default tab stops
+  int PageTextWidth = 8640;  // twips between the page's margins (\paperw, \margl, \margr)
+  bool Truncated = false;    // a limit was reached; the rest was dropped
 
   const TRtfCharFormat& FormatOf(const TRtfRun& Run) const { return CharFormats[Run.Format]; }
   const TRtfParaFormat& FormatOf(const TRtfParagraph& P) const { return ParaFormats[P.Format]; }

@@ -23,15 +23,16 @@ QString DrawnText(const QString& Caption, bool ShowAccelChar) {
   if (!ShowAccelChar) return Caption;
   QString text;
   for (qsizetype i = 0; i < Caption.size(); ++i) {
-    if (Caption[i] == '&' && i + 1 < Caption.size()) ++i;
-    else if (Caption[i] == '&') continue;
+    if (Caption[i] == '&' && i + 1 < Caption.size())
+      ++i;
+    else if (Caption[i] == '&')
+      continue;
     text += Caption[i];
   }
   return text;
 }
 
 }  // namespace
-
 
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetWidget(std::make_unique<TPaintedWidgetOf<QLabel>>(*this));
@@ -41,14 +42,26 @@ TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
 int TLabel::TextFlags() const {
   int flags = FShowAccelChar ? Qt::TextShowMnemonic : 0;
   switch (FAlignment) {
-    case TAlignment::taLeftJustify: flags |= Qt::AlignLeft; break;
-    case TAlignment::taRightJustify: flags |= Qt::AlignRight; break;
-    case TAlignment::taCenter: flags |= Qt::AlignHCenter; break;
+    case TAlignment::taLeftJustify:
+      flags |= Qt::AlignLeft;
+      break;
+    case TAlignment::taRightJustify:
+      flags |= Qt::AlignRight;
+      break;
+    case TAlignment::taCenter:
+      flags |= Qt::AlignHCenter;
+      break;
   }
   switch (FLayout) {
-    case TTextLayout::tlTop: flags |= Qt::AlignTop; break;
-    case TTextLayout::tlCenter: flags |= Qt::AlignVCenter; break;
-    case TTextLayout::tlBottom: flags |= Qt::AlignBottom; break;
+    case TTextLayout::tlTop:
+      flags |= Qt::AlignTop;
+      break;
+    case TTextLayout::tlCenter:
+      flags |= Qt::AlignVCenter;
+      break;
+    case TTextLayout::tlBottom:
+      flags |= Qt::AlignBottom;
+      break;
   }
   return flags;
 }
@@ -191,7 +204,8 @@ struct TListBox::TModel : QAbstractListModel {
     if (shown == LongShown.end()) {
       QString text = ToQString(item, kShownCharacters + 1);
       if (text.size() > kShownCharacters) {
-        text.truncate(text[kShownCharacters - 1].isHighSurrogate() ? kShownCharacters - 1 : kShownCharacters);
+        text.truncate(text[kShownCharacters - 1].isHighSurrogate() ? kShownCharacters - 1
+                                                                   : kShownCharacters);
         text += QChar(0x2026);
       }
       shown = LongShown.emplace(Row, std::move(text)).first;
@@ -246,8 +260,9 @@ class TListBox::TView : public TControlWidget<QListView> {
                                                        const QEvent* Event) const override {
     const QItemSelectionModel::SelectionFlags flags = QListView::selectionCommand(Index, Event);
     if (!Index.isValid()) return QItemSelectionModel::NoUpdate;
-    const bool unpicks = (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) ||
-                         ((flags & QItemSelectionModel::Clear) && !(flags & QItemSelectionModel::Select));
+    const bool unpicks =
+        (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) ||
+        ((flags & QItemSelectionModel::Clear) && !(flags & QItemSelectionModel::Select));
     if (unpicks)
       return selectionModel()->isSelected(Index)
                  ? QItemSelectionModel::NoUpdate
@@ -321,7 +336,9 @@ void TListBox::ApplyColor() {
   Widget()->setPalette(palette);
 }
 
-int TListBoxStrings::Count() const { return static_cast<int>(FListBox.FModel->Items.size()); }
+int TListBoxStrings::Count() const {
+  return static_cast<int>(FListBox.FModel->Items.size());
+}
 
 const std::string& TListBoxStrings::Strings(int Index) const {
   if (Index < 0 || Index >= Count()) RaiseListIndexError(Index);

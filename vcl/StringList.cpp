@@ -25,13 +25,13 @@ int TStringList::Add(std::string S) {
     FItems.push_back(std::move(S));
     return Count() - 1;
   }
-  const auto at = std::lower_bound(FItems.begin(), FItems.end(), S,
-                                   [this](const std::string& a, const std::string& b) {
-                                     return Compare(a, b) < 0;
-                                   });
+  const auto at = std::lower_bound(
+      FItems.begin(), FItems.end(), S,
+      [this](const std::string& a, const std::string& b) { return Compare(a, b) < 0; });
   if (at != FItems.end() && Compare(*at, S) == 0) {
     if (Duplicates == TDuplicates::dupIgnore) return static_cast<int>(at - FItems.begin());
-    if (Duplicates == TDuplicates::dupError) throw EStringListError("String list does not allow duplicates");
+    if (Duplicates == TDuplicates::dupError)
+      throw EStringListError("String list does not allow duplicates");
   }
   return static_cast<int>(FItems.insert(at, std::move(S)) - FItems.begin());
 }
@@ -67,16 +67,12 @@ void TStringList::AddStrings(std::vector<std::string_view> Strings) {
   // Equal texts: the new ones first for dupAccept; for dupIgnore none is left.
   auto present = FItems.begin();
   for (std::string_view S : Strings) {
-    for (; present != FItems.end() && less(*present, S); ++present) merged.push_back(std::move(*present));
+    for (; present != FItems.end() && less(*present, S); ++present)
+      merged.push_back(std::move(*present));
     merged.emplace_back(S);
   }
   std::move(present, FItems.end(), std::back_inserter(merged));
   FItems = std::move(merged);
-}
-
-void TStringList::Delete(int Index) {
-  if (Index < 0 || Index >= Count()) RaiseListIndexError(Index);
-  FItems.erase(FItems.begin() + Index);
 }
 
 void TStringList::DeleteIf(const std::function<bool(const std::string&)>& Blank) {
@@ -87,9 +83,9 @@ void TStringList::SetSorted(bool Value) {
   if (Value == FSorted) return;
   FSorted = Value;
   if (FSorted)
-    std::stable_sort(FItems.begin(), FItems.end(), [this](const std::string& a, const std::string& b) {
-      return Compare(a, b) < 0;
-    });
+    std::stable_sort(
+        FItems.begin(), FItems.end(),
+        [this](const std::string& a, const std::string& b) { return Compare(a, b) < 0; });
 }
 
 namespace {

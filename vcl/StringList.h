@@ -25,7 +25,6 @@ class TStringList : public TObject {
   // behind each insertion (the square of n when they come in descending order). The texts
   // are copied; only those that stay are copied.
   void AddStrings(std::vector<std::string_view> Strings);
-  void Delete(int Index);
   void Clear() { FItems.clear(); }
   // Removes every item for which Blank is true, keeping the order of the rest.
   void DeleteIf(const std::function<bool(const std::string&)>& Blank);
@@ -35,9 +34,11 @@ class TStringList : public TObject {
   // Keep, only the lines for which it is true.
   void SetText(std::string_view Text, bool (*Keep)(std::string_view Line) = nullptr);
   // How many items SetText would make of Text with Keep.
-  static std::size_t CountLines(std::string_view Text, bool (*Keep)(std::string_view Line) = nullptr);
+  static std::size_t CountLines(std::string_view Text,
+                                bool (*Keep)(std::string_view Line) = nullptr);
   // Calls Line with every line of Text as SetText splits it, blank ones included, in order.
-  static void ForEachLine(std::string_view Text, const std::function<void(std::string_view Line)>& Line);
+  static void ForEachLine(std::string_view Text,
+                          const std::function<void(std::string_view Line)>& Line);
   // SetText with the whole file. Raises EFOpenError when the file cannot be opened or read.
   void LoadFromFile(const std::string& FileName);
 

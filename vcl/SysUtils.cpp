@@ -2,9 +2,20 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "vcl/Exception.h"
+
+void PrintException(std::exception_ptr Error) noexcept {
+  try {
+    std::rethrow_exception(Error);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "Unknown exception\n");
+  }
+}
 
 void RaiseListIndexError(long long Index) {
   throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
@@ -24,7 +35,8 @@ int Pos(std::string_view Substr, std::string_view S) {
 
 std::string Copy(std::string_view S, long long Index, long long Count) {
   if (Index < 1 || Count <= 0 || static_cast<unsigned long long>(Index) > S.size()) return {};
-  return std::string(S.substr(static_cast<std::size_t>(Index - 1), static_cast<std::size_t>(Count)));
+  return std::string(
+      S.substr(static_cast<std::size_t>(Index - 1), static_cast<std::size_t>(Count)));
 }
 
 std::string Trim(std::string_view S) {

@@ -2,12 +2,12 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <new>
 #include <vector>
 
+#include "vcl/Exception.h"
 #include "winapi/WinUser.h"
 
 namespace {
@@ -83,13 +83,7 @@ class TSyncQueue {
   static void Show(const std::function<void(std::exception_ptr)>& Handler,
                    std::exception_ptr Error) noexcept {
     if (Handler) return Handler(Error);
-    try {
-      std::rethrow_exception(Error);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s\n", e.what());
-    } catch (...) {
-      std::fprintf(stderr, "Unknown exception\n");
-    }
+    PrintException(Error);
   }
 
   std::mutex FMutex;

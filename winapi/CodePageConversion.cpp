@@ -15,19 +15,32 @@ namespace {
 // The C library's names of the Windows code pages that documents name.
 const char* IconvName(UINT CodePage) {
   switch (CodePage) {
-    case 932: return "CP932";
-    case 936: return "CP936";
-    case 949: return "CP949";
-    case 950: return "CP950";
-    case 1361: return "JOHAB";
-    case 10001: return "SHIFT_JIS";  // Mac Japanese
-    case 10002: return "BIG5";       // Mac Traditional Chinese
-    case 10003: return "EUC-KR";     // Mac Korean
-    case 10008: return "GB2312";     // Mac Simplified Chinese
-    case 20932: return "EUC-JP";
-    case 20936: return "GB2312";
-    case 54936: return "GB18030";
-    default: break;
+    case 932:
+      return "CP932";
+    case 936:
+      return "CP936";
+    case 949:
+      return "CP949";
+    case 950:
+      return "CP950";
+    case 1361:
+      return "JOHAB";
+    case 10001:
+      return "SHIFT_JIS";  // Mac Japanese
+    case 10002:
+      return "BIG5";  // Mac Traditional Chinese
+    case 10003:
+      return "EUC-KR";  // Mac Korean
+    case 10008:
+      return "GB2312";  // Mac Simplified Chinese
+    case 20932:
+      return "EUC-JP";
+    case 20936:
+      return "GB2312";
+    case 54936:
+      return "GB18030";
+    default:
+      break;
   }
   static thread_local char name[16];
   std::snprintf(name, sizeof name, "CP%u", CodePage);
@@ -93,7 +106,8 @@ int MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR lpMultiByteStr, int cbMulti
     const int got = static_cast<int>((sizeof buffer - outLeft) / sizeof(char16_t));
     if (cchWideChar > 0) {
       if (written + got > cchWideChar) return 0;
-      std::memcpy(lpWideCharStr + written, buffer, static_cast<std::size_t>(got) * sizeof(char16_t));
+      std::memcpy(lpWideCharStr + written, buffer,
+                  static_cast<std::size_t>(got) * sizeof(char16_t));
     }
     written += got;
     if (result == static_cast<std::size_t>(-1) && errno != E2BIG) return 0;

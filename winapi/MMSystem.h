@@ -6,8 +6,6 @@
 
 #include "winapi/Windows.h"
 
-constexpr DWORD SND_SYNC = 0x0000;
-constexpr DWORD SND_ASYNC = 0x0001;
 constexpr DWORD SND_NODEFAULT = 0x0002;
 constexpr DWORD SND_FILENAME = 0x00020000;
 constexpr DWORD SND_RESOURCE = 0x00040004;

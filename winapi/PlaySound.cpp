@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "vcl/Files.h"
+#include "winapi/LocalPath.h"
 #include "winapi/MMSystem.h"
 #include "winapi/Resources.h"
 #include "winapi/SoundFile.h"
@@ -57,7 +57,8 @@ BOOL PlaySoundWaitA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound, DWORD MaxWait
     playing->Ended.notify_all();
   }).detach();
   std::unique_lock lock(playing->Mutex);
-  return playing->Ended.wait_for(lock, std::chrono::milliseconds(MaxWaitMs), [&] { return playing->Done; })
+  return playing->Ended.wait_for(lock, std::chrono::milliseconds(MaxWaitMs),
+                                 [&] { return playing->Done; })
              ? TRUE
              : FALSE;
 }

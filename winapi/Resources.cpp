@@ -4,18 +4,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "winapi/LocalPath.h"
+
 namespace {
 
 std::atomic<const TResourceTable*> gTable{nullptr};
-
-bool SameText(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    if (lower(A[i]) != lower(B[i])) return false;
-  }
-  return true;
-}
 
 std::string_view TypeName(LPCSTR Type) {
   if (!IS_INTRESOURCE(Type)) return Type;
@@ -51,10 +44,10 @@ HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType) {
   const TResourceTable& table = *ActiveResourceTable();
   for (std::size_t i = 0; i < table.Count; ++i) {
     const TResource& r = table.Entries[i];
-    if (!SameText(r.Type, type)) continue;
+    if (!SameTextAscii(r.Type, type)) continue;
     if (IS_INTRESOURCE(lpName)) {
       if (r.Name == nullptr && r.Id == reinterpret_cast<std::uintptr_t>(lpName)) return &r;
-    } else if (r.Name != nullptr && SameText(r.Name, lpName)) {
+    } else if (r.Name != nullptr && SameTextAscii(r.Name, lpName)) {
       return &r;
     }
   }

@@ -3,16 +3,15 @@
 // handed to the device through a ring of about a quarter of a second; the callback only copies
 // from it.
 
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <mutex>
-#include <new>
 #include <thread>
 #include <vector>
 
+#include "winapi/Immortal.h"
 #include "winapi/SdlAudio.h"
 #include "winapi/SoundLibraries.h"
 #include "winapi/SoundOutput.h"
@@ -147,20 +146,14 @@ class TSdlSoundOutput final : public ISoundOutput {
   bool FStarting = false;  // the next sample handed on is a sound's first
 };
 
-// The real output lives as long as the process: a sound may still be playing on a worker
-// when the program ends, so it is never destroyed under it.
-TSdlSoundOutput& RealOutput() {
-  alignas(TSdlSoundOutput) static unsigned char storage[sizeof(TSdlSoundOutput)];
-  static TSdlSoundOutput* output = ::new (storage) TSdlSoundOutput();
-  return *output;
-}
-
 ISoundOutput* gOutput = nullptr;
 
 }  // namespace
 
 ISoundOutput& SoundOutput() {
-  return gOutput ? *gOutput : RealOutput();
+  // The real output lives as long as the process: a sound may still be playing on a worker
+  // when the program ends, so it is never destroyed under it.
+  return gOutput ? *gOutput : Immortal<TSdlSoundOutput>();
 }
 
 void SetSoundOutput(ISoundOutput* Output) {

@@ -1,11 +1,14 @@
 // The real waveOut device: an SDL2 callback device that drains the written buffers in order.
-// Its callback copies and reports, nothing else: no allocation, no wait, no call into SDL.
-
+// Its callback copies and reports, and makes no call into SDL. The report runs the client's
+// waveOutProc on SDL's audio thread; the players' one posts a thread message, which takes the
+// registry's and the queue's mutex for a few instructions each, may grow the queue's deque and
+// signals a condition variable. Those locks are held only to add, find or take a message, so the
+// audio thread never waits for a client's work, only for another post or take.
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
+#include "winapi/Immortal.h"
 #include "winapi/SdlAudio.h"
 #include "winapi/SoundLibraries.h"
 #include "winapi/WaveOutDevice.h"
@@ -119,19 +122,13 @@ class TSdlWaveOutDriver final : public IWaveOutDriver {
   }
 };
 
-// Lives as long as the process, like the devices that a worker may still close at exit.
-TSdlWaveOutDriver& RealDriver() {
-  alignas(TSdlWaveOutDriver) static unsigned char storage[sizeof(TSdlWaveOutDriver)];
-  static TSdlWaveOutDriver* driver = ::new (storage) TSdlWaveOutDriver();
-  return *driver;
-}
-
 IWaveOutDriver* gDriver = nullptr;
 
 }  // namespace
 
 IWaveOutDriver& WaveOutDriver() {
-  return gDriver ? *gDriver : RealDriver();
+  // Lives as long as the process, like the devices that a worker may still close at exit.
+  return gDriver ? *gDriver : Immortal<TSdlWaveOutDriver>();
 }
 
 void SetWaveOutDriver(IWaveOutDriver* Driver) {

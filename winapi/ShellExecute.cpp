@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "vcl/Files.h"
 #include "winapi/ExecOrInterpret.h"
+#include "winapi/LocalPath.h"
 #include "winapi/ShellApi.h"
 
 extern char** environ;
@@ -56,19 +56,14 @@ class TFd {
   int FFd;
 };
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool EqualsIgnoringCase(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (FoldAscii(A[i]) != FoldAscii(B[i])) return false;
-  return true;
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-
+bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 bool EndsWithIgnoringCase(std::string_view S, std::string_view Suffix) {
-  return S.size() >= Suffix.size() && EqualsIgnoringCase(S.substr(S.size() - Suffix.size()), Suffix);
+  return S.size() >= Suffix.size() && SameTextAscii(S.substr(S.size() - Suffix.size()), Suffix);
 }
 
 // "https:", "mailto:": a letter, then at least one more letter, digit, '+', '-' or '.', then ':'.
@@ -156,7 +151,7 @@ std::optional<TCommand> Opener(const std::string& Target) {
 // The addresses that a link may open: mail and the web.
 bool IsDocumentAddress(std::string_view Target) {
   for (std::string_view scheme : {"mailto:", "http:", "https:", "ftp:"})
-    if (Target.size() >= scheme.size() && EqualsIgnoringCase(Target.substr(0, scheme.size()), scheme))
+    if (Target.size() >= scheme.size() && SameTextAscii(Target.substr(0, scheme.size()), scheme))
       return true;
   return false;
 }
@@ -164,8 +159,10 @@ bool IsDocumentAddress(std::string_view Target) {
 // A file that would start a program, run directly or through the desktop's association: by
 // its first bytes, or by a name that the desktop runs.
 bool IsProgramFile(std::string_view Path, std::string_view Head) {
-  for (std::string_view magic : {"#!", "\x7f" "ELF", "MZ", "[Desktop Entry]", "[Desktop Action",
-                                 "[KDE Desktop Entry]"})
+  for (std::string_view magic : {"#!",
+                                 "\x7f"
+                                 "ELF",
+                                 "MZ", "[Desktop Entry]", "[Desktop Action", "[KDE Desktop Entry]"})
     if (Head.starts_with(magic)) return true;
   for (std::string_view extension : {".sh", ".run", ".desktop", ".exe", ".com", ".bat", ".cmd",
                                      ".msi", ".lnk", ".scr", ".pif", ".jar", ".appimage"})
@@ -201,7 +198,9 @@ std::optional<TCommand> CommandFor(std::string_view Target, std::string_view Par
     return Opener(path);
   }
   const bool script = head.starts_with("#!");
-  const bool program = script || head.starts_with("\x7f" "ELF");
+  const bool program = script || head.starts_with(
+                                     "\x7f"
+                                     "ELF");
   const bool executable = access(path.c_str(), X_OK) == 0;  // false on a noexec medium too
   std::vector<std::string> argv;
   // A script through its interpreter: at once, or when the kernel refuses to execute it.
@@ -330,15 +329,15 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo) {
   if (!pExecInfo || pExecInfo->cbSize != sizeof(SHELLEXECUTEINFOA)) return FALSE;
   if (Hook()) return Hook()(*pExecInfo);
   pExecInfo->hProcess = nullptr;
-  if (pExecInfo->lpVerb && !EqualsIgnoringCase(pExecInfo->lpVerb, "open")) return FALSE;
+  if (pExecInfo->lpVerb && !SameTextAscii(pExecInfo->lpVerb, "open")) return FALSE;
   if (!pExecInfo->lpFile) return FALSE;
   const std::size_t length = strnlen(pExecInfo->lpFile, MAX_PATH);
   if (length == 0 || length >= static_cast<std::size_t>(MAX_PATH)) return FALSE;
 
-  const std::optional<TCommand> command = CommandFor(
-      std::string_view(pExecInfo->lpFile, length),
-      pExecInfo->lpParameters ? pExecInfo->lpParameters : "",
-      (pExecInfo->fMask & SEE_MASK_DOCUMENTS_ONLY) != 0);
+  const std::optional<TCommand> command =
+      CommandFor(std::string_view(pExecInfo->lpFile, length),
+                 pExecInfo->lpParameters ? pExecInfo->lpParameters : "",
+                 (pExecInfo->fMask & SEE_MASK_DOCUMENTS_ONLY) != 0);
   return command && Start(*command, pExecInfo->lpDirectory) ? TRUE : FALSE;
 }
 
@@ -353,6 +352,10 @@ bool IsOnNoExecMount(const std::string& Path) {
   return statvfs(Path.c_str(), &fs) == 0 && (fs.f_flag & ST_NOEXEC) != 0;
 }
 
-void SetShellExecuteHook(TShellExecuteHook AHook) { Hook() = std::move(AHook); }
+void SetShellExecuteHook(TShellExecuteHook AHook) {
+  Hook() = std::move(AHook);
+}
 
-void SetMessagePump(std::function<void()> APump) { Pump() = std::move(APump); }
+void SetMessagePump(std::function<void()> APump) {
+  Pump() = std::move(APump);
+}

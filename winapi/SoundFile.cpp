@@ -141,7 +141,8 @@ class TSndfileSource final : public TPcmSource {
   int SampleRate() const override { return FInfo.samplerate; }
   int Channels() const override { return FInfo.channels; }
   std::size_t Read(std::int16_t* Frames, std::size_t MaxFrames) override {
-    const sf_count_t got = SndfileLibrary()->readf_short(FFile.get(), Frames, static_cast<sf_count_t>(MaxFrames));
+    const sf_count_t got =
+        SndfileLibrary()->readf_short(FFile.get(), Frames, static_cast<sf_count_t>(MaxFrames));
     return got > 0 ? static_cast<std::size_t>(got) : 0;
   }
 

@@ -32,10 +32,11 @@ const Api* Load(const char* SoName, const char* const (&Names)[N]) {
 }  // namespace
 
 const TSdlLibrary* SdlLibrary() {
-  static const TSdlLibrary* library = Load<TSdlLibrary>(
-      "libSDL2-2.0.so.0",
-      {"SDL_SetHint", "SDL_InitSubSystem", "SDL_OpenAudioDevice", "SDL_CloseAudioDevice",
-       "SDL_GetAudioDeviceStatus", "SDL_PauseAudioDevice", "SDL_LockAudioDevice", "SDL_UnlockAudioDevice", "SDL_Delay"});
+  static const TSdlLibrary* library =
+      Load<TSdlLibrary>("libSDL2-2.0.so.0",
+                        {"SDL_SetHint", "SDL_InitSubSystem", "SDL_OpenAudioDevice",
+                         "SDL_CloseAudioDevice", "SDL_GetAudioDeviceStatus", "SDL_PauseAudioDevice",
+                         "SDL_LockAudioDevice", "SDL_UnlockAudioDevice", "SDL_Delay"});
   return library;
 }
 

@@ -31,4 +31,6 @@ const TSdlLibrary* SdlLibrary();
 const TSndfileLibrary* SndfileLibrary();
 
 // SdlLibrary(), for code that runs only once SdlAudioReady() has said yes.
-inline const TSdlLibrary& Sdl() { return *SdlLibrary(); }
+inline const TSdlLibrary& Sdl() {
+  return *SdlLibrary();
+}

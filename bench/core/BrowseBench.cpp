@@ -139,10 +139,7 @@ void BM_TitleFill(benchmark::State& state) {
   const TStringList& lines = Menu(state.range(0));
   for (auto _ : state) {
     TStringList titles;
-    const std::string key = KEY_SOORT + kCategory;
-    for (int i = FindEntryLine(lines, 0, key, KEY_TITEL); i >= 0;
-         i = FindEntryLine(lines, i + 1, key, KEY_TITEL))
-      titles.Add(KeyValue(lines[i + 1], KEY_TITEL));
+    CollectTitles(lines, kCategory, [&](const std::string& Title) { titles.Add(Title); });
     benchmark::DoNotOptimize(titles.Count());
   }
 }
@@ -175,10 +172,9 @@ void BM_DescriptionLookup(benchmark::State& state) {
   const TStringList& lines = Menu(state.range(0));
   const std::string title = LastTitle(lines);
   for (auto _ : state) {
-    const std::string key = KEY_TITEL + title;
     std::string path;
-    const int i = FindEntryLine(lines, 0, key, KEY_DIRC);
-    if (i >= 0) path = ".\\" + KeyValue(lines[i + 1], KEY_DIRC) + "\\comments.txt";
+    const int i = FindTitleEntry(lines, 0, title);
+    if (i >= 0) path = DescriptionFile(lines, i);
     benchmark::DoNotOptimize(path);
   }
 }
@@ -205,9 +201,27 @@ void BM_DescriptionLookup_Literal(benchmark::State& state) {
 BENCHMARK(BM_CategoryFill)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CategoryFill_Literal)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CategoryFill_Literal)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CategoryFill_LiteralSampled)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CategoryFill_DescendingAgainstAscending)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CategoryFill_LiteralSampled)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CategoryFill_DescendingAgainstAscending)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitleFill)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TitleFill_Literal)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DescriptionLookup)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DescriptionLookup_Literal)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TitleFill_Literal)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DescriptionLookup)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DescriptionLookup_Literal)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);

@@ -37,7 +37,8 @@ void BM_ProgramStart(benchmark::State& state) {
     CollectCategories(lines, categories);
     const std::string key = KEY_SOORT + categories[0];
     int titles = 0;
-    for (int i = FindEntryLine(lines, 0, key, KEY_TITEL); i >= 0; i = FindEntryLine(lines, i + 1, key, KEY_TITEL))
+    for (int i = FindEntryLine(lines, 0, key, KEY_TITEL); i >= 0;
+         i = FindEntryLine(lines, i + 1, key, KEY_TITEL))
       ++titles;
     benchmark::DoNotOptimize(header);
     benchmark::DoNotOptimize(titles);
@@ -49,7 +50,8 @@ void BM_Check(benchmark::State& state) {
   for (auto _ : state) {
     TCheckResult result = CheckMedium(folder, MENU_FILE_NAME);
     // One missing folder per entry, and the missing welcome sound.
-    if (result.Count(TCheckSeverity::Problem) != 187501) state.SkipWithError("not one problem per entry");
+    if (result.Count(TCheckSeverity::Problem) != 187501)
+      state.SkipWithError("not one problem per entry");
     benchmark::DoNotOptimize(result);
   }
 }

@@ -49,5 +49,9 @@ void BM_ReadFileReference(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReadFileReference)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileReference)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMenu)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -65,16 +65,18 @@ void Load(benchmark::State& state, const fs::path& (*File)(const TFiles&)) {
     QElapsedTimer took;
     took.start();
     loading = std::max(loading, LongestPause([&] {
-      pane->Lines().LoadFromFile(File(files).string());
-      while (pane->Lines().Loading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-      QApplication::processEvents();  // the first layout and paint
-    }));
+                         pane->Lines().LoadFromFile(File(files).string());
+                         while (pane->Lines().Loading())
+                           QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                         QApplication::processEvents();  // the first layout and paint
+                       }));
     const qint64 spent = took.elapsed();
     idle = std::max(idle, LongestPause([&] {
-      QElapsedTimer t;
-      t.start();
-      while (t.elapsed() < spent) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }));
+                      QElapsedTimer t;
+                      t.start();
+                      while (t.elapsed() < spent)
+                        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                    }));
   }
   state.counters["lines"] = pane->Lines().Count();
   state.counters["longest_pause_ms"] = static_cast<double>(loading);

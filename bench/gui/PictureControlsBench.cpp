@@ -16,6 +16,7 @@
 
 #include <string_view>
 
+#include "common/Embedded.h"
 #include "controls/BackgroundPanel.h"
 #include "controls/HoverButton.h"
 #include "vcl/ControlWidget.h"
@@ -24,12 +25,6 @@
 #include "winapi/Resources.h"
 
 namespace {
-
-std::string_view Embedded(const char* Name) {
-  const HRSRC found = FindResourceA(nullptr, Name, RT_RCDATA);
-  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))),
-          SizeofResource(nullptr, found)};
-}
 
 // The format the desktop's backing store paints into.
 QImage Target(int Width, int Height) {

@@ -19,8 +19,8 @@ struct TBounded {
   bool Finished = false;  // within the time limit, without a crash
   bool Passed = false;    // and the work said it did what it should
   double Seconds = 0;
-  long GrownMb = 0;       // peak memory above what the child started with
-  std::string Why;        // what went wrong, for the failure message
+  long GrownMb = 0;  // peak memory above what the child started with
+  std::string Why;   // what went wrong, for the failure message
 };
 
 // Sanitizer builds run several times slower and hold more memory (shadow, quarantine): there
@@ -47,7 +47,8 @@ inline TBounded RunBounded(double Seconds, long MaxGrowthMb, const std::function
     long startKb = 0;
     if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
       long size = 0, resident = 0;
-      if (std::fscanf(statm, "%ld %ld", &size, &resident) == 2) startKb = resident * (sysconf(_SC_PAGESIZE) / 1024);
+      if (std::fscanf(statm, "%ld %ld", &size, &resident) == 2)
+        startKb = resident * (sysconf(_SC_PAGESIZE) / 1024);
       std::fclose(statm);
     }
     const char passed = Work() ? 1 : 0;
@@ -72,7 +73,8 @@ inline TBounded RunBounded(double Seconds, long MaxGrowthMb, const std::function
     result.Finished = true;
   } else {
     kill(child, SIGKILL);
-    result.Why = n == 0 ? "still running after " + std::to_string(Seconds) + " s" : "the work crashed";
+    result.Why =
+        n == 0 ? "still running after " + std::to_string(Seconds) + " s" : "the work crashed";
   }
   close(fds[0]);
   int status = 0;
@@ -80,7 +82,8 @@ inline TBounded RunBounded(double Seconds, long MaxGrowthMb, const std::function
   result.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
   result.GrownMb = report[1];
   if (result.Finished && report[1] > MaxGrowthMb) {
-    result.Why = "grew by " + std::to_string(report[1]) + " MB, more than " + std::to_string(MaxGrowthMb);
+    result.Why =
+        "grew by " + std::to_string(report[1]) + " MB, more than " + std::to_string(MaxGrowthMb);
   } else if (result.Finished && !report[0]) {
     result.Why = "a wrong result";
   }

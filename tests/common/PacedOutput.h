@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/PcmSamples.h"
 #include "winapi/SoundOutput.h"
 
 class TPacedOutput final : public ISoundOutput {
@@ -31,10 +32,7 @@ class TPacedOutput final : public ISoundOutput {
 
   bool Play(TPcmSource& Sound) override {
     TPlay play;
-    std::vector<std::int16_t> chunk(1024 * static_cast<std::size_t>(Sound.Channels()));
-    for (std::size_t n; (n = Sound.Read(chunk.data(), 1024)) > 0;)
-      play.Samples.insert(play.Samples.end(), chunk.begin(),
-                          chunk.begin() + static_cast<std::ptrdiff_t>(n * Sound.Channels()));
+    play.Samples = AllSamples(Sound);
     const auto length = std::chrono::microseconds(
         1'000'000LL * static_cast<long long>(play.Samples.size()) /
         (static_cast<long long>(Sound.SampleRate()) * Sound.Channels() * FSpeed));

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "common/PcmSamples.h"
 #include "winapi/SoundOutput.h"
 
 class TRecordingOutput final : public ISoundOutput {
@@ -28,10 +29,7 @@ class TRecordingOutput final : public ISoundOutput {
     play.SampleRate = Sound.SampleRate();
     play.Channels = Sound.Channels();
     play.Probe = Probe ? Probe() : false;
-    std::vector<std::int16_t> chunk(1024 * static_cast<std::size_t>(play.Channels));
-    for (std::size_t n; (n = Sound.Read(chunk.data(), 1024)) > 0;)
-      play.Samples.insert(play.Samples.end(), chunk.begin(),
-                          chunk.begin() + static_cast<std::ptrdiff_t>(n * play.Channels));
+    play.Samples = AllSamples(Sound);
     std::lock_guard lock(FMutex);
     FPlays.push_back(std::move(play));
     return true;

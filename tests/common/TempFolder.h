@@ -26,7 +26,8 @@ class TTempFolder {
   std::string Write(const std::string& Relative, std::string_view Bytes) const {
     const auto file = FPath / Relative;
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
     return file.string();
   }
 

@@ -7,8 +7,10 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/Embedded.h"
 #include "common/Wav.h"
 #include "winapi/Resources.h"
 
@@ -26,22 +28,7 @@ class TTestSounds {
       {"BETA", 0, 202, 771},  {"GAMMA", 0, 203, 881}, {"DELTA", 0, 204, 500},
   };
 
-  TTestSounds() {
-    const TResourceTable& embedded = EmbeddedResources();
-    FEntries.assign(embedded.Entries, embedded.Entries + embedded.Count);
-    FFiles.reserve(std::size(kSounds));
-    for (const TSound& s : kSounds) {
-      FFiles.push_back(WavBytes(22050, 1, std::vector<std::int16_t>(s.Samples, s.Marker)));
-      FEntries.push_back({"WAVE", s.Name, s.Id,
-                          reinterpret_cast<const unsigned char*>(FFiles.back().data()),
-                          FFiles.back().size()});
-    }
-    FTable = {FEntries.data(), FEntries.size()};
-    SetResourceTable(&FTable);
-  }
-  ~TTestSounds() { SetResourceTable(nullptr); }
-  TTestSounds(const TTestSounds&) = delete;
-  TTestSounds& operator=(const TTestSounds&) = delete;
+  TTestSounds() : FFiles(Files()), FResources(Entries(FFiles)) {}
 
   // Which test sound a recorded play was (its marker), 0 for any other sound.
   static int MarkerOf(const std::vector<std::int16_t>& Samples) {
@@ -54,20 +41,30 @@ class TTestSounds {
   // The samples of an embedded WAVE resource, read straight from its data chunk (the two-chunk
   // layout of the button sounds), empty when there is no such resource.
   static std::vector<std::int16_t> EmbeddedSamples(const std::string& Name) {
-    const TResourceTable& table = EmbeddedResources();
-    for (std::size_t i = 0; i < table.Count; ++i) {
-      const TResource& r = table.Entries[i];
-      if (r.Name == nullptr || Name != r.Name || r.Size < 44) continue;
-      std::vector<std::int16_t> samples((r.Size - 44) / 2);
-      for (std::size_t k = 0; k < samples.size(); ++k)
-        samples[k] = static_cast<std::int16_t>(r.Data[44 + 2 * k] | (r.Data[45 + 2 * k] << 8));
-      return samples;
-    }
-    return {};
+    const std::string_view wav = Embedded(Name.c_str(), "WAVE");
+    if (wav.size() < 44) return {};
+    const auto* data = reinterpret_cast<const unsigned char*>(wav.data());
+    std::vector<std::int16_t> samples((wav.size() - 44) / 2);
+    for (std::size_t k = 0; k < samples.size(); ++k)
+      samples[k] = static_cast<std::int16_t>(data[44 + 2 * k] | (data[45 + 2 * k] << 8));
+    return samples;
   }
 
  private:
+  static std::vector<std::string> Files() {
+    std::vector<std::string> files;
+    for (const TSound& s : kSounds)
+      files.push_back(WavBytes(22050, 1, std::vector<std::int16_t>(s.Samples, s.Marker)));
+    return files;
+  }
+  static std::vector<TResource> Entries(const std::vector<std::string>& Files) {
+    std::vector<TResource> entries = EmbeddedEntries();
+    for (std::size_t i = 0; i < std::size(kSounds); ++i)
+      entries.push_back({"WAVE", kSounds[i].Name, kSounds[i].Id,
+                         reinterpret_cast<const unsigned char*>(Files[i].data()), Files[i].size()});
+    return entries;
+  }
+
   std::vector<std::string> FFiles;
-  std::vector<TResource> FEntries;
-  TResourceTable FTable{};
+  TScopedResources FResources;
 };

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-inline std::string WavBytes(int SampleRate, int Channels, const std::vector<std::int16_t>& Samples) {
+inline std::string WavBytes(int SampleRate, int Channels,
+                            const std::vector<std::int16_t>& Samples) {
   std::string out;
   auto u32 = [&](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);

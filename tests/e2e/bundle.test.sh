@@ -91,10 +91,10 @@ exercise() {
 
   # Spellen (the fifth category), Dammen (its second title), then Installeer.
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove $((X + 40)) $((Y + 118 + 4 * 16 + 8)) click 1
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + 118 + 1 * 16 + 8)) click 1
+  xdotool mousemove $((X + 40)) "$(list_row_y 4)" click 1
+  xdotool mousemove $((X + WIDTH / 2)) "$(list_row_y 1)" click 1
   a11y wait 'text:Toelichting' --text-contains 'Het Nederlandse damspel' || fail "the description of Dammen did not show ($from)"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 82 - 40 + 41)) click 1
+  xdotool mousemove $((X + WIDTH / 2)) $(($(install_top) + 41)) click 1
   for _ in $(seq 200); do
     [ -s "$work/tmp/installer.env" ] && break
     sleep 0.1

@@ -44,7 +44,7 @@ SDL_AUDIODRIVER=dummy start_menu "$large/stderr.log" "$menu"
 window=$(wait_for_window "CD-menu" 60)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 w=$(((WIDTH - 40) / 3))
-xdotool mousemove $((X + w + 40)) $((Y + 118 + 8)) click 1
-xdotool mousemove $((X + 40)) $((Y + 118 + 16 + 8)) click 1
+xdotool mousemove $((X + w + 40)) "$(list_row_y 0)" click 1
+xdotool mousemove $((X + 40)) "$(list_row_y 1)" click 1
 close_and_wait "$window" "a menu of 14 MB"
 echo "ok: closing the window ends the program, on the sample CD and on a menu of 14 MB"

@@ -25,11 +25,10 @@ start_x
 start_menu "$work/err" "$menu" "$work/cd"
 window=$(wait_for_window "CD-menu")
 eval "$(xdotool getwindowgeometry --shell "$window")"
-row() { echo $((Y + 118 + $1 * 16 + 8)); }
 # Spellen (the fifth category), then Dammen (its second title), then Installeer.
-xdotool mousemove $((X + 40)) "$(row 4)" click 1
-xdotool mousemove $((X + WIDTH / 2)) "$(row 1)" click 1
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 82 - 40 + 41)) click 1
+xdotool mousemove $((X + 40)) "$(list_row_y 4)" click 1
+xdotool mousemove $((X + WIDTH / 2)) "$(list_row_y 1)" click 1
+xdotool mousemove $((X + WIDTH / 2)) $(($(install_top) + 41)) click 1
 for _ in $(seq 200); do
   [ -s "$TMPDIR/lumacrest-demo.log" ] && break
   xdotool search --onlyvisible --name '^Lumacrest$' >/dev/null 2>&1 &&

@@ -23,11 +23,11 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 
 # Pick the first title, so that the press starts its installer rather than asking for a title.
 w=$(((WIDTH - 40) / 3))
-xdotool mousemove $((X + w + 40)) $((Y + 118 + 8)) click 1
+xdotool mousemove $((X + w + 40)) "$(list_row_y 0)" click 1
 
 # Where the layout puts the install button: centred, 40 pixels above the status bar's top.
-left=$((X + (WIDTH - 253) / 2))
-top=$((Y + HEIGHT - 82 - 40))
+left=$((X + (WIDTH - INSTALL_WIDTH) / 2))
+top=$(install_top)
 
 # Waits until the button shows the bitmap, and keeps that screenshot as hover-NAME.png.
 shows() {
@@ -35,7 +35,7 @@ shows() {
   for _ in $(seq 50); do
     import -window root "$shot"
     local differ
-    differ=$(convert "$shot" -crop "253x82+$left+$top" +repage png:- |
+    differ=$(convert "$shot" -crop "${INSTALL_WIDTH}x$INSTALL_HEIGHT+$left+$top" +repage png:- |
       compare -metric AE - "$bitmap" null: 2>&1) || true
     [ "$differ" = "0" ] && return 0
     sleep 0.1

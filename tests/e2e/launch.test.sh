@@ -41,16 +41,15 @@ start_menu() {
   window=$(wait_for_window "CD-menu")
   a11y wait 'frame:CD-menu' --state active >/dev/null
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  buttons_top=$((Y + HEIGHT - 82 - 40))  # the install button's top; no frame under Xvfb
+  buttons_top=$(install_top)  # the install button's top; no frame under Xvfb
 }
 click() { xdotool mousemove "$1" "$2" click 1; }
-row() { echo $((Y + 118 + $1 * 16 + 8)); }
 
 start_menu "$work/bin/browser"
 # Categories: Educatief, Grafisch, Hulpmiddelen, Internet, Spellen; Spellen's titles: Schaakmat,
 # Dammen, Sudoku Deluxe.
-click $((X + 40)) "$(row 4)"
-click $((X + WIDTH / 2)) "$(row 1)"
+click $((X + 40)) "$(list_row_y 4)"
+click $((X + WIDTH / 2)) "$(list_row_y 1)"
 click $((X + WIDTH / 2)) $((buttons_top + 41))
 await_lines "$TMPDIR/lumacrest-demo.log" 1
 IFS=$'\t' read -r _ script folder <"$TMPDIR/lumacrest-demo.log"

@@ -198,6 +198,19 @@ wait_for_window() {
   fail "no window named '$name' within ${seconds}s"
 }
 
+# The window's layout as its definition places it, in pixels (the window has no frame under
+# Xvfb): the lists' first row and the height of a row; the install button's size and the
+# distance from its bottom to the window's bottom.
+LIST_TOP=118
+LIST_ROW=16
+INSTALL_WIDTH=253
+INSTALL_HEIGHT=82
+INSTALL_BOTTOM=40
+# The screen y of the middle of list row $1 (0 the first), for the window at $Y.
+list_row_y() { echo $((Y + LIST_TOP + $1 * LIST_ROW + LIST_ROW / 2)); }
+# The screen y of the install button's top, for the window at $Y of height $HEIGHT.
+install_top() { echo $((Y + HEIGHT - INSTALL_HEIGHT - INSTALL_BOTTOM)); }
+
 # The colour of one pixel of a screenshot, as srgb(r,g,b).
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info: 2>/dev/null; }
 

@@ -72,7 +72,7 @@ focus_mark() {
   local shot=$shots/screen-reader-focus.png
   import -window root "$shot"
   local frame inside
-  frame=$(convert "$shot" -crop "253x82+$bx+$by" +repage png:- |
+  frame=$(convert "$shot" -crop "${INSTALL_WIDTH}x$INSTALL_HEIGHT+$bx+$by" +repage png:- |
     compare -metric AE - "$res/hvinstall_glow.bmp" null: 2>&1) || true
   inside=$(convert "$shot" -crop "247x76+$((bx + 3))+$((by + 3))" +repage png:- |
     compare -metric AE - "$work/glow-inside.png" null: 2>&1) || true

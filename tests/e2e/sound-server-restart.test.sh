@@ -15,7 +15,7 @@ start_menu "$PWD/stderr.log" "$menu"
 window=$(wait_for_window "CD-menu")
 eval "$(xdotool getwindowgeometry --shell "$window")"
 button_x=$((X + WIDTH / 2))
-button_y=$((Y + HEIGHT - 82 - 40 + 41))
+button_y=$(($(install_top) + 41))
 
 # True once the recording $1 holds the sounds $3..., in this order, polled for $2 tenths of a
 # second. The player takes the next sound only once it is idle again, a moment after the

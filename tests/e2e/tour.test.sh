@@ -58,7 +58,7 @@ wait_until 20 first_look || fail "the window does not show its title on the pape
 # 2. Hints: each list and button puts its hint in the status bar under the pointer; the pane
 #    and the title none.
 w=$(((WIDTH - 40) / 3))
-buttons_top=$((HEIGHT - 82 - 40))
+buttons_top=$((HEIGHT - INSTALL_HEIGHT - INSTALL_BOTTOM))
 hint_at() {
   xdotool mousemove $((X + $2)) $((Y + $3))
   a11y wait 'status bar > label' --text "$4" >/dev/null || fail "over $1 the status bar does not read '$4'"
@@ -90,9 +90,9 @@ xdotool key Down
 wait_until 10 pane_is next-kind = || fail "Down on the categories did not pick the next kind"
 
 # 4. The mouse: Spellen (the fifth kind), Dammen (its second title) shows its description.
-xdotool mousemove $((X + 40)) $((Y + 118 + 4 * 16 + 8)) click 1
+xdotool mousemove $((X + 40)) "$(list_row_y 4)" click 1
 a11y wait 'list:Programmanaam > list item:Dammen' >/dev/null
-xdotool mousemove $((X + w + 60)) $((Y + 118 + 16 + 8)) click 1
+xdotool mousemove $((X + w + 60)) "$(list_row_y 1)" click 1
 wait_until 10 pane_is dammen != || fail "picking Dammen showed no description"
 
 # 5. The install button lights with the glow sound (looked for in what was recorded from now
@@ -102,7 +102,7 @@ recorded_since() { tail -c +$((recorded / 2 * 2 + 1)) heard.raw >heard-install.r
 xdotool mousemove $((X + WIDTH / 2)) $((Y + buttons_top + 41))
 glows() {
   shot=$(shoot 5-glow)
-  convert "$shot" -crop "253x82+$((X + (WIDTH - 253) / 2))+$((Y + buttons_top))" +repage png:- |
+  convert "$shot" -crop "${INSTALL_WIDTH}x$INSTALL_HEIGHT+$((X + (WIDTH - INSTALL_WIDTH) / 2))+$((Y + buttons_top))" +repage png:- |
     compare -metric AE - "$res/hvinstall_glow.bmp" null: 2>/dev/null
 }
 wait_until 10 glows || fail "the install button does not glow"
@@ -125,7 +125,7 @@ w=$(((900 - 40) / 3))
 # Laid out anew: the install button at the new bottom.
 laid_out() {
   shot=$(shoot 6-resized)
-  convert "$shot" -crop "253x82+$((X + (900 - 253) / 2))+$((Y + 600 - 82 - 40))" +repage png:- |
+  convert "$shot" -crop "${INSTALL_WIDTH}x$INSTALL_HEIGHT+$((X + (900 - INSTALL_WIDTH) / 2))+$((Y + 600 - INSTALL_HEIGHT - INSTALL_BOTTOM))" +repage png:- |
     compare -metric AE - "$res/hvinstall_normal.bmp" null: 2>/dev/null
 }
 wait_until 10 laid_out || fail "the install button is not at the bottom, centred"

@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "common/Embedded.h"
 #include "controls/BackgroundPanel.h"
 #include "vcl/Forms.h"
 #include "vcl/Jpeg.h"
@@ -16,13 +17,6 @@
 #include "winapi/Resources.h"
 
 namespace {
-
-std::string_view Embedded(const char* Name, LPCSTR Type = RT_RCDATA) {
-  const HRSRC found = FindResourceA(nullptr, Name, Type);
-  if (!found) return {};
-  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))),
-          SizeofResource(nullptr, found)};
-}
 
 QRgb Rgb(TColor Color) {
   const TColor c = ColorToRGB(Color);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MenuWindow.h"
+#include "common/Embedded.h"
 #include "winapi/Resources.h"
 
 namespace {
@@ -16,37 +17,31 @@ namespace {
 // The embedded table with one entry changed; installed for the lifetime of the object.
 class TChangedResources {
  public:
-  TChangedResources(const char* Name, std::vector<unsigned char> Data, bool Remove = false) {
-    const TResourceTable& table = EmbeddedResources();
-    for (std::size_t i = 0; i < table.Count; ++i) {
-      TResource entry = table.Entries[i];
-      if (entry.Name && std::strcmp(entry.Name, Name) == 0) {
-        if (Remove) continue;
-        FData = std::move(Data);
-        entry.Data = FData.data();
-        entry.Size = FData.size();
-      }
-      FEntries.push_back(entry);
-    }
-    FTable = {FEntries.data(), FEntries.size()};
-    SetResourceTable(&FTable);
-  }
-  ~TChangedResources() { SetResourceTable(nullptr); }
-  TChangedResources(const TChangedResources&) = delete;
-  TChangedResources& operator=(const TChangedResources&) = delete;
+  TChangedResources(const char* Name, std::vector<unsigned char> Data, bool Remove = false)
+      : FData(std::move(Data)), FResources(Changed(Name, FData, Remove)) {}
 
  private:
+  static std::vector<TResource> Changed(const char* Name, const std::vector<unsigned char>& Data,
+                                        bool Remove) {
+    std::vector<TResource> entries;
+    for (TResource entry : EmbeddedEntries()) {
+      if (entry.Name && std::strcmp(entry.Name, Name) == 0) {
+        if (Remove) continue;
+        entry.Data = Data.data();
+        entry.Size = Data.size();
+      }
+      entries.push_back(entry);
+    }
+    return entries;
+  }
+
   std::vector<unsigned char> FData;
-  std::vector<TResource> FEntries;
-  TResourceTable FTable{};
+  TScopedResources FResources;
 };
 
 std::vector<unsigned char> BytesOf(const char* Name) {
-  const TResourceTable& table = EmbeddedResources();
-  for (std::size_t i = 0; i < table.Count; ++i)
-    if (table.Entries[i].Name && std::strcmp(table.Entries[i].Name, Name) == 0)
-      return {table.Entries[i].Data, table.Entries[i].Data + table.Entries[i].Size};
-  return {};
+  const std::string_view bytes = Embedded(Name);
+  return {bytes.begin(), bytes.end()};
 }
 
 TEST(BrokenResources, TheWindowIsNotMadeAndSaysWhy) {
@@ -63,12 +58,18 @@ TEST(BrokenResources, TheWindowIsNotMadeAndSaysWhy) {
     bool Remove;
     const char* Message;  // the start of the message shown
   } cases[] = {
-      {"a picture missing", "HVEMAIL_PRESSEDPICTURE", {}, true, "Resource hvEmail_PRESSEDPICTURE not found"},
+      {"a picture missing",
+       "HVEMAIL_PRESSEDPICTURE",
+       {},
+       true,
+       "Resource hvEmail_PRESSEDPICTURE not found"},
       {"a bitmap cut short", "HVHOME_GLOWPICTURE", truncated, false, "Bitmap image is not valid"},
-      {"a bitmap of another depth", "HVINSTALL_NORMALPICTURE", thirtyTwoBits, false, "Bitmap image is not valid"},
-      {"a JPEG where a bitmap belongs", "HVINSTALL_GLOWPICTURE", BytesOf("BACKGROUNDPANEL_PICTURE"), false,
+      {"a bitmap of another depth", "HVINSTALL_NORMALPICTURE", thirtyTwoBits, false,
        "Bitmap image is not valid"},
-      {"a damaged background", "BACKGROUNDPANEL_PICTURE", damagedJpeg, false, "JPEG image is not valid"},
+      {"a JPEG where a bitmap belongs", "HVINSTALL_GLOWPICTURE", BytesOf("BACKGROUNDPANEL_PICTURE"),
+       false, "Bitmap image is not valid"},
+      {"a damaged background", "BACKGROUNDPANEL_PICTURE", damagedJpeg, false,
+       "JPEG image is not valid"},
       {"no icon", "MAINICON", {}, true, "Resource MAINICON not found"},
   };
   for (auto& c : cases) {

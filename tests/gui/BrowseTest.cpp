@@ -6,15 +6,15 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QUrl>
 #include <QTextEdit>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -53,8 +53,9 @@ TEST(Browse, WorkedExample) {
   ClickItem(window->lbSoort, 1);
   EXPECT_EQ(Items(window->lbTitel), (TTexts{"Schaakmat", "Dammen"}));  // Puzzel is nowhere
   ClickItem(window->lbTitel, 1);
-  EXPECT_EQ(PaneLines(window->RichEdit),
-            (TTexts{"Dammen", "Het damspel met alle offici\xc3\xab" "le regels."}));
+  EXPECT_EQ(PaneLines(window->RichEdit), (TTexts{"Dammen",
+                                                 "Het damspel met alle offici\xc3\xab"
+                                                 "le regels."}));
 
   TRecordedShell shell;
   window->hvInstallClick(window->hvInstall);
@@ -86,60 +87,177 @@ TEST(Browse, EdgeCases) {
       {"a category line before the first section line adds no category, its entry is listed",
        "SOORT=Vroeg\nTITEL=Eerst\nDIRC=a\nEXEC=b\n" + Entry("Laat", "Later", "l") +
            Entry("Vroeg", "Daarna", "d"),
-       {}, 1, -1, {"Laat", "Vroeg"}, {"Eerst", "Daarna"}, none, {}},
+       {},
+       1,
+       -1,
+       {"Laat", "Vroeg"},
+       {"Eerst", "Daarna"},
+       none,
+       {}},
       {"names that differ in case: one item, entries of its exact spelling",
-       Entry("spellen", "Klein", "k") + Entry("Spellen", "Groot", "g"), {}, 0, -1, {"spellen"},
-       {"Klein"}, none, {}},
+       Entry("spellen", "Klein", "k") + Entry("Spellen", "Groot", "g"),
+       {},
+       0,
+       -1,
+       {"spellen"},
+       {"Klein"},
+       none,
+       {}},
       {"a name that begins another lists the titles of both",
-       Entry("Spel", "Kort", "k") + Entry("Spellen", "Lang", "l"), {}, 0, -1, {"Spel", "Spellen"},
-       {"Kort", "Lang"}, none, {}},
+       Entry("Spel", "Kort", "k") + Entry("Spellen", "Lang", "l"),
+       {},
+       0,
+       -1,
+       {"Spel", "Spellen"},
+       {"Kort", "Lang"},
+       none,
+       {}},
       {"an empty name sorts first and lists every entry",
-       Entry("Spellen", "Een", "a") + Entry("", "Twee", "b") + Entry("Zee", "Drie", "c"), {}, 0, -1,
-       {"", "Spellen", "Zee"}, {"Een", "Twee", "Drie"}, none, {}},
+       Entry("Spellen", "Een", "a") + Entry("", "Twee", "b") + Entry("Zee", "Drie", "c"),
+       {},
+       0,
+       -1,
+       {"", "Spellen", "Zee"},
+       {"Een", "Twee", "Drie"},
+       none,
+       {}},
       {"accented names sort with their base letters",
        Entry("\xc3\x89\xc3\xa9n", "A", "a") + Entry("Ezel", "B", "b") + Entry("Eenvoud", "C", "c") +
            Entry("Drie", "D", "d"),
-       {}, -1, -1, {"Drie", "\xc3\x89\xc3\xa9n", "Eenvoud", "Ezel"}, {"D"}, none, {}},
+       {},
+       -1,
+       -1,
+       {"Drie", "\xc3\x89\xc3\xa9n", "Eenvoud", "Ezel"},
+       {"D"},
+       none,
+       {}},
       {"a title line not directly after its category line is listed nowhere",
-       "[p]\nSOORT=Spellen\nDIRC=x\nTITEL=Verdwaald\n" + Entry("Spellen", "Gevonden", "g"), {}, 0,
-       -1, {"Spellen"}, {"Gevonden"}, none, {}},
+       "[p]\nSOORT=Spellen\nDIRC=x\nTITEL=Verdwaald\n" + Entry("Spellen", "Gevonden", "g"),
+       {},
+       0,
+       -1,
+       {"Spellen"},
+       {"Gevonden"},
+       none,
+       {}},
       {"the same title twice: either item shows the first entry whose file loads",
        Entry("Spellen", "Dammen", "weg") + Entry("Spellen", "Dammen", "dam"),
-       {{"dam/comments.txt", "Tweede"}}, 0, 1, {"Spellen"}, {"Dammen", "Dammen"}, {"Tweede"}, {}},
+       {{"dam/comments.txt", "Tweede"}},
+       0,
+       1,
+       {"Spellen"},
+       {"Dammen", "Dammen"},
+       {"Tweede"},
+       {}},
       {"a title that begins a longer one shows the longer one's description when that comes first",
        Entry("Spellen", "Dammen Pro", "pro") + Entry("Spellen", "Dammen", "dam"),
-       {{"pro/comments.txt", "Pro"}, {"dam/comments.txt", "Gewoon"}}, 0, 1, {"Spellen"},
-       {"Dammen Pro", "Dammen"}, {"Pro"}, {}},
-      {"a missing description", Entry("Spellen", "Dammen", "dam"), {}, 0, 0, {"Spellen"},
-       {"Dammen"}, {"Geen bestand gevonden..."}, {}},
+       {{"pro/comments.txt", "Pro"}, {"dam/comments.txt", "Gewoon"}},
+       0,
+       1,
+       {"Spellen"},
+       {"Dammen Pro", "Dammen"},
+       {"Pro"},
+       {}},
+      {"a missing description",
+       Entry("Spellen", "Dammen", "dam"),
+       {},
+       0,
+       0,
+       {"Spellen"},
+       {"Dammen"},
+       {"Geen bestand gevonden..."},
+       {}},
       {"each matching entry whose file fails says so",
-       Entry("Spellen", "Dammen", "a") + Entry("Spellen", "Dammen", "b"), {}, 0, 0, {"Spellen"},
-       {"Dammen", "Dammen"}, {"Geen bestand gevonden...", "Geen bestand gevonden..."}, {}},
-      {"a folder value keeps its trailing blanks", Entry("Spellen", "Dammen", "dam  "),
-       {{"dam  /comments.txt", "Met spaties"}, {"dam/comments.txt", "Zonder"}}, 0, 0, {"Spellen"},
-       {"Dammen"}, {"Met spaties"}, {}},
-      {"menu paths are found without regard to case", Entry("Spellen", "Dammen", "DAM"),
-       {{"dam/Comments.TXT", "Gevonden"}}, 0, 0, {"Spellen"}, {"Dammen"}, {"Gevonden"}, {}},
-      {"plain text in Windows-1252 and its line ends", Entry("Spellen", "Caf\xe9", "cafe"),
-       {{"cafe/comments.txt", "Caf\xe9 Kassa\r\n\r\nVoor \x80 10\rKlaar\n"}}, 0, 0, {"Spellen"},
-       {"Caf\xe9"}, {"Caf\xc3\xa9 Kassa", "", "Voor \xe2\x82\xac 10", "Klaar", ""}, {}},
-      {"plain text in UTF-8", Entry("Spellen", "Dammen", "dam"),
-       {{"dam/comments.txt", "Offici\xc3\xable \xe2\x82\xac"}}, 0, 0, {"Spellen"}, {"Dammen"},
-       {"Offici\xc3\xable \xe2\x82\xac"}, {}},
-      {"an empty description shows nothing", Entry("Spellen", "Dammen", "dam"),
-       {{"dam/comments.txt", ""}}, 0, 0, {"Spellen"}, {"Dammen"}, none, {}},
-      {"a folder where the description should be", Entry("Spellen", "Dammen", "dam"),
-       {{"dam/comments.txt/x", ""}}, 0, 0, {"Spellen"}, {"Dammen"}, {"Geen bestand gevonden..."}, {}},
-      {"damaged rich text shows what can be read", Entry("Spellen", "Dammen", "dam"),
-       {{"dam/comments.txt", "{\\rtf1{\\b Half}{\\i af"}}, 0, 0, {"Spellen"}, {"Dammen"},
-       {"Halfaf"}, {}},
+       Entry("Spellen", "Dammen", "a") + Entry("Spellen", "Dammen", "b"),
+       {},
+       0,
+       0,
+       {"Spellen"},
+       {"Dammen", "Dammen"},
+       {"Geen bestand gevonden...", "Geen bestand gevonden..."},
+       {}},
+      {"a folder value keeps its trailing blanks",
+       Entry("Spellen", "Dammen", "dam  "),
+       {{"dam  /comments.txt", "Met spaties"}, {"dam/comments.txt", "Zonder"}},
+       0,
+       0,
+       {"Spellen"},
+       {"Dammen"},
+       {"Met spaties"},
+       {}},
+      {"menu paths are found without regard to case",
+       Entry("Spellen", "Dammen", "DAM"),
+       {{"dam/Comments.TXT", "Gevonden"}},
+       0,
+       0,
+       {"Spellen"},
+       {"Dammen"},
+       {"Gevonden"},
+       {}},
+      {"plain text in Windows-1252 and its line ends",
+       Entry("Spellen", "Caf\xe9", "cafe"),
+       {{"cafe/comments.txt", "Caf\xe9 Kassa\r\n\r\nVoor \x80 10\rKlaar\n"}},
+       0,
+       0,
+       {"Spellen"},
+       {"Caf\xe9"},
+       {"Caf\xc3\xa9 Kassa", "", "Voor \xe2\x82\xac 10", "Klaar", ""},
+       {}},
+      {"plain text in UTF-8",
+       Entry("Spellen", "Dammen", "dam"),
+       {{"dam/comments.txt", "Offici\xc3\xable \xe2\x82\xac"}},
+       0,
+       0,
+       {"Spellen"},
+       {"Dammen"},
+       {"Offici\xc3\xable \xe2\x82\xac"},
+       {}},
+      {"an empty description shows nothing",
+       Entry("Spellen", "Dammen", "dam"),
+       {{"dam/comments.txt", ""}},
+       0,
+       0,
+       {"Spellen"},
+       {"Dammen"},
+       none,
+       {}},
+      {"a folder where the description should be",
+       Entry("Spellen", "Dammen", "dam"),
+       {{"dam/comments.txt/x", ""}},
+       0,
+       0,
+       {"Spellen"},
+       {"Dammen"},
+       {"Geen bestand gevonden..."},
+       {}},
+      {"damaged rich text shows what can be read",
+       Entry("Spellen", "Dammen", "dam"),
+       {{"dam/comments.txt", "{\\rtf1{\\b Half}{\\i af"}},
+       0,
+       0,
+       {"Spellen"},
+       {"Dammen"},
+       {"Halfaf"},
+       {}},
       {"a category line on the last line: the titles so far stay, the index error shows",
-       Entry("Spellen", "Eerst", "e") + "SOORT=Spellen", {}, 0, -1, {"Spellen"}, {"Eerst"}, none,
+       Entry("Spellen", "Eerst", "e") + "SOORT=Spellen",
+       {},
+       0,
+       -1,
+       {"Spellen"},
+       {"Eerst"},
+       none,
        {{TDialogKind::dkError, "List index out of bounds (6)"},    // the fill at start
         {TDialogKind::dkError, "List index out of bounds (6)"}}},  // the click
       {"a title line on the last line: the index error shows",
-       Entry("Spellen", "Dammen", "weg") + "TITEL=Dammen", {}, 0, 0, {"Spellen"}, {"Dammen"},
-       {"Geen bestand gevonden..."}, {{TDialogKind::dkError, "List index out of bounds (6)"}}},
+       Entry("Spellen", "Dammen", "weg") + "TITEL=Dammen",
+       {},
+       0,
+       0,
+       {"Spellen"},
+       {"Dammen"},
+       {"Geen bestand gevonden..."},
+       {{TDialogKind::dkError, "List index out of bounds (6)"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -191,7 +309,8 @@ TEST(Browse, OnlyAnotherPickChangesThePick) {
     const char* Name;
     std::function<void()> Do;
   } cases[] = {
-      {"a click on blank space", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, blank); }},
+      {"a click on blank space",
+       [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, blank); }},
       {"Ctrl+click on the picked item",
        [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, picked); }},
       {"Ctrl+Space on it", [&] { QTest::keyClick(view, Qt::Key_Space, Qt::ControlModifier); }},
@@ -211,7 +330,8 @@ TEST(Browse, OnlyAnotherPickChangesThePick) {
   }
   // The category list holds its pick the same way.
   auto* kinds = static_cast<QListView*>(window->lbSoort->Widget());
-  QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, QPoint(20, kinds->viewport()->height() - 5));
+  QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {},
+                    QPoint(20, kinds->viewport()->height() - 5));
   EXPECT_EQ(window->lbSoort->ItemIndex(), 0);
   EXPECT_EQ(window->lbTitel->ItemIndex(), 0) << "the titles were filled again";
   ClickItem(window->lbTitel, 1);
@@ -222,7 +342,8 @@ TEST(Browse, OnlyAnotherPickChangesThePick) {
 // The pane shows a selection only while it has the focus, and the same selection again when
 // the focus comes back.
 TEST(Browse, ThePaneHidesItsSelectionWithoutFocus) {
-  TMenuWindow window(Entry("Spellen", "Dammen", "dam"), {{"dam/comments.txt", "Over dammen en meer"}});
+  TMenuWindow window(Entry("Spellen", "Dammen", "dam"),
+                     {{"dam/comments.txt", "Over dammen en meer"}});
   window.Show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
   ClickItem(window->lbTitel, 0);
@@ -295,24 +416,29 @@ TEST(Browse, LargeMenusAnswerEveryClick) {
 
 // The description pane: rich text formatted, plain text plain, hostile files bounded.
 TEST(Browse, DescriptionPane) {
-  const std::string deep = "{\\rtf1 Begin " + std::string(100000, '{') + "diep" + std::string(100000, '}') + "}";
+  const std::string deep =
+      "{\\rtf1 Begin " + std::string(100000, '{') + "diep" + std::string(100000, '}') + "}";
   std::string binary(4096, '\0');
   std::mt19937 random(5);
   for (char& c : binary) c = static_cast<char>(random());
   binary.replace(100, 13, "LEESBAAR DEEL");
-  TMenuWindow window(Entry("Spellen", "Rijk", "rijk") + Entry("Spellen", "Diep", "diep") +
-                         Entry("Spellen", "Binair", "bin") + Entry("Spellen", "Groot", "groot") +
-                         Entry("Spellen", "GrootRtf", "grootrtf") + Entry("Spellen", "Woord", "woord") +
-                         Entry("Spellen", "WoordRtf", "woordrtf") + Entry("Spellen", "Utf8", "utf8"),
-                     {{"rijk/comments.txt", kDamRtf}, {"diep/comments.txt", deep},
-                      {"bin/comments.txt", binary}, {"woord/comments.txt", std::string(1 << 20, 'x')},
-                      {"woordrtf/comments.txt", "{\\rtf1 " + std::string(1 << 20, 'x') + "}"}});
+  TMenuWindow window(
+      Entry("Spellen", "Rijk", "rijk") + Entry("Spellen", "Diep", "diep") +
+          Entry("Spellen", "Binair", "bin") + Entry("Spellen", "Groot", "groot") +
+          Entry("Spellen", "GrootRtf", "grootrtf") + Entry("Spellen", "Woord", "woord") +
+          Entry("Spellen", "WoordRtf", "woordrtf") + Entry("Spellen", "Utf8", "utf8"),
+      {{"rijk/comments.txt", kDamRtf},
+       {"diep/comments.txt", deep},
+       {"bin/comments.txt", binary},
+       {"woord/comments.txt", std::string(1 << 20, 'x')},
+       {"woordrtf/comments.txt", "{\\rtf1 " + std::string(1 << 20, 'x') + "}"}});
   // 100 MB of plain text and of rich text.
   {
     std::filesystem::create_directories(window.Folder().Path() / "groot");
     std::filesystem::create_directories(window.Folder().Path() / "grootrtf");
     std::string block;
-    while (block.size() < (1 << 20)) block += "Een regel tekst van een veel te grote toelichting.\n";
+    while (block.size() < (1 << 20))
+      block += "Een regel tekst van een veel te grote toelichting.\n";
     std::filesystem::create_directories(window.Folder().Path() / "utf8");
     std::string accents = "x";  // the read bound falls inside a two-byte letter
     while (accents.size() < (17 << 20)) accents += "\xc3\xa9";
@@ -334,7 +460,8 @@ TEST(Browse, DescriptionPane) {
   QTextCursor cursor(editor->document());
   cursor.setPosition(1);
   EXPECT_TRUE(cursor.charFormat().font().bold());
-  EXPECT_EQ(editor->document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(editor->document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+            Qt::AlignHCenter);
   cursor.setPosition(editor->document()->begin().next().position() + 17);  // in "alle"
   EXPECT_TRUE(cursor.charFormat().fontUnderline());
   EXPECT_FALSE(cursor.charFormat().font().bold());
@@ -378,9 +505,10 @@ TEST(Browse, DescriptionPane) {
 
 // The sample CD's Word document in the pane: the formatting reaches Qt's document.
 TEST(Browse, RichTextReachesThePane) {
-  TMenuWindow window(Entry("Grafisch", "Fotoalbum", "fotos"),
-                     {{"fotos/comments.txt", ReadWholeFile(std::string(LUMACREST_SOURCE_DIR) +
-                                                           "/examples/demo-cd/fotos/comments.txt")}});
+  TMenuWindow window(
+      Entry("Grafisch", "Fotoalbum", "fotos"),
+      {{"fotos/comments.txt", ReadWholeFile(std::string(LUMACREST_SOURCE_DIR) +
+                                            "/examples/demo-cd/fotos/comments.txt")}});
   window.Show();
   ClickItem(window->lbTitel, 0);
   WaitForPane(window->RichEdit);
@@ -400,7 +528,8 @@ TEST(Browse, RichTextReachesThePane) {
   EXPECT_EQ(red.foreground().color(), QColor(255, 0, 0));
   EXPECT_EQ(body.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
   // Lengths in proportion: the page between its margins (A4 less 2 x 1417 twips) is the pane.
-  const double perTwip = static_cast<QTextEdit*>(window->RichEdit->Widget())->viewport()->width() / 9072.0;
+  const double perTwip =
+      static_cast<QTextEdit*>(window->RichEdit->Widget())->viewport()->width() / 9072.0;
   EXPECT_NEAR(body.bottomMargin(), 160 * perTwip, 0.01);
   EXPECT_EQ(formatAt("Nieuw").first.background().color(), QColor(255, 255, 0));
   EXPECT_TRUE(formatAt("bijschriften").first.fontItalic());
@@ -410,7 +539,8 @@ TEST(Browse, RichTextReachesThePane) {
   EXPECT_NEAR(list.leftMargin(), 720 * perTwip, 0.01);
   EXPECT_NEAR(list.textIndent(), -360 * perTwip, 0.01);
   ASSERT_FALSE(list.tabPositions().isEmpty());
-  EXPECT_NEAR(list.tabPositions().front().position, 360 * perTwip, 0.01);  // the text lines up at the indent
+  EXPECT_NEAR(list.tabPositions().front().position, 360 * perTwip,
+              0.01);  // the text lines up at the indent
   // The picture, at the size the document gives it (60 twips at 500 %).
   int pictures = 0;
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next())

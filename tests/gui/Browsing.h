@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MainForm.h"
 #include "Waiting.h"
+#include "app/MainForm.h"
 #include "winapi/ShellApi.h"
 
 inline std::vector<std::string> Items(TListBox* List) {
@@ -32,7 +32,8 @@ inline void ClickItem(TListBox* List, int Row) {
 // Waits until the pane's description has loaded (a worker reads it); the deadline only
 // catches a hang.
 inline void WaitForPane(TRichEdit* Pane) {
-  EXPECT_TRUE(WaitUntil([&] { return !Pane->Lines().Loading(); }, 60000)) << "the description did not load";
+  EXPECT_TRUE(WaitUntil([&] { return !Pane->Lines().Loading(); }, 60000))
+      << "the description did not load";
 }
 
 // The lines of the pane once its description has loaded.

@@ -31,15 +31,19 @@ std::string Entry(const std::string& Title, const std::string& Folder) {
 }
 
 std::string Rtf(const std::string& Body) {
-  return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\paperw12240\\margl1800\\margr1800 " +
+  return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 "
+         "Arial;}}\\paperw12240\\margl1800\\margr1800 " +
          Body + "}";
 }
 
-QTextDocument* Document(TRichEdit* Pane) { return static_cast<QTextEdit*>(Pane->Widget())->document(); }
+QTextDocument* Document(TRichEdit* Pane) {
+  return static_cast<QTextEdit*>(Pane->Widget())->document();
+}
 
 // The description of a one-title menu, picked with a click, as the pane holds it.
 struct TPicked {
-  explicit TPicked(const std::string& Description) : Window(Entry("Titel", "t"), {{"t/comments.txt", Description}}) {
+  explicit TPicked(const std::string& Description)
+      : Window(Entry("Titel", "t"), {{"t/comments.txt", Description}}) {
     Window.Show();
     ClickItem(Window->lbTitel, 0);
     WaitForPane(Window->RichEdit);
@@ -52,15 +56,18 @@ struct TPicked {
     inside.setPosition(found.selectionStart() + 1);
     return inside;
   }
-  int PaneWidth() { return static_cast<QTextEdit*>(Window->RichEdit->Widget())->viewport()->width(); }
+  int PaneWidth() {
+    return static_cast<QTextEdit*>(Window->RichEdit->Widget())->viewport()->width();
+  }
   TMenuWindow Window;
 };
 
 TEST(DescriptionPane, Tables) {
-  TPicked pane(Rtf("Voor\\par\\trowd\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\clvertalc\\cellx2000"
-                   "\\clmgf\\cellx4000\\clmrg\\cellx6000\\pard\\intbl Een\\par twee\\cell Lang\\cell\\cell\\row"
-                   "\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl a\\cell b\\cell c\\cell\\row"
-                   "\\pard Na\\par"));
+  TPicked pane(Rtf(
+      "Voor\\par\\trowd\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\clvertalc\\cellx2000"
+      "\\clmgf\\cellx4000\\clmrg\\cellx6000\\pard\\intbl Een\\par twee\\cell Lang\\cell\\cell\\row"
+      "\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl a\\cell b\\cell c\\cell\\row"
+      "\\pard Na\\par"));
   QTextTable* table = pane.At("Een").currentTable();
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->rows(), 2);
@@ -82,8 +89,9 @@ TEST(DescriptionPane, Tables) {
 }
 
 TEST(DescriptionPane, NotesRaisedTextAndCapitals) {
-  TPicked pane(Rtf("Een{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Noot.} x{\\sub 2}{\\up6 op}"
-                   "{\\caps hoog}{\\scaps klein}\\par"));
+  TPicked pane(
+      Rtf("Een{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Noot.} x{\\sub 2}{\\up6 op}"
+          "{\\caps hoog}{\\scaps klein}\\par"));
   const QString text = pane->toPlainText();
   EXPECT_TRUE(text.startsWith("Een1 x2ophoogklein")) << text.toStdString();
   EXPECT_TRUE(text.endsWith("1 Noot.")) << text.toStdString();  // after the text, numbered
@@ -97,15 +105,17 @@ TEST(DescriptionPane, NotesRaisedTextAndCapitals) {
 }
 
 TEST(DescriptionPane, JapaneseText) {
-  TPicked pane("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fnil\\fcharset128 MS Gothic;}}\\f0 "
-               "\\'82\\'a8\\'8c\\'b3\\'8b\\'43\\'82\\'c5\\'82\\'b7\\'82\\'a9\\'81\\'48\\par}");
+  TPicked pane(
+      "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fnil\\fcharset128 MS Gothic;}}\\f0 "
+      "\\'82\\'a8\\'8c\\'b3\\'8b\\'43\\'82\\'c5\\'82\\'b7\\'82\\'a9\\'81\\'48\\par}");
   EXPECT_EQ(pane->firstBlock().text().toStdString(),
             "\xe3\x81\x8a\xe5\x85\x83\xe6\xb0\x97\xe3\x81\xa7\xe3\x81\x99\xe3\x81\x8b\xef\xbc\x9f");
 }
 
 // Page-sized indents in a narrow pane: in proportion, at most a third of it, never left of it.
 TEST(DescriptionPane, IndentsKeepTheirProportion) {
-  TPicked pane(Rtf("\\ri1608 rechts\\par\\pard\\li1440\\fs72 groot\\par\\pard\\li360\\fi-2880 eerst\\par"));
+  TPicked pane(
+      Rtf("\\ri1608 rechts\\par\\pard\\li1440\\fs72 groot\\par\\pard\\li360\\fi-2880 eerst\\par"));
   const int width = pane.PaneWidth();
   // The text's width is the pane's less a scroll bar that a longer text would need.
   const auto inProportion = [&](qreal Pixels, int Twips) {
@@ -132,7 +142,8 @@ QByteArray Png(int Width, int Height) {
 }
 
 std::string PictRtf(const QByteArray& Png, int WidthGoal = 0) {
-  return "{\\pict\\pngblip\\picwgoal" + std::to_string(WidthGoal) + " " + Png.toHex().toStdString() + "}";
+  return "{\\pict\\pngblip\\picwgoal" + std::to_string(WidthGoal) + " " +
+         Png.toHex().toStdString() + "}";
 }
 
 // Every picture keeps its place: drawn where it can be, else a framed placeholder of its size.
@@ -149,14 +160,15 @@ TEST(DescriptionPane, PicturesAndPlaceholders) {
       if (it.fragment().charFormat().isImageFormat()) {
         const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
         EXPECT_FALSE(pane->resource(QTextDocument::ImageResource, QUrl(image.name())).isNull());
-        images.emplace_back(image.name().section(':', 0, 0), qRound(image.width()), qRound(image.height()));
+        images.emplace_back(image.name().section(':', 0, 0), qRound(image.width()),
+                            qRound(image.height()));
       }
   const int most = pane.PaneWidth() - 8;
   using I = std::tuple<QString, int, int>;
   EXPECT_EQ(images, (std::vector<I>{{"rtf-picture", 30, 20},
-                                    {"rtf-placeholder", 100, 50},           // a metafile
-                                    {"rtf-placeholder", most, most},        // past the pixel budget
-                                    {"rtf-placeholder", 32, 32}}));         // damaged
+                                    {"rtf-placeholder", 100, 50},     // a metafile
+                                    {"rtf-placeholder", most, most},  // past the pixel budget
+                                    {"rtf-placeholder", 32, 32}}));   // damaged
 }
 
 // ---- Hostile descriptions ----
@@ -189,7 +201,8 @@ TEST(DescriptionPane, HostileDescriptionsLeaveTheWindowAnswering) {
       {"6 MB of text",
        [] {
          std::string text;
-         while (text.size() < (6u << 20)) text += "Een regel tekst van een veel te grote toelichting.\n";
+         while (text.size() < (6u << 20))
+           text += "Een regel tekst van een veel te grote toelichting.\n";
          return text;
        }},
       {"16 MB of \\par after 64 tab stops",
@@ -229,7 +242,8 @@ TEST(DescriptionPane, HostileDescriptionsLeaveTheWindowAnswering) {
     qint64 longest = 0;
     QElapsedTimer turn;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, turn.restart()); });
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longest = std::max(longest, turn.restart()); });
     ticker.start(5);
     turn.start();
     ClickItem(window->lbTitel, 0);
@@ -248,19 +262,23 @@ TEST(DescriptionPane, HostileDescriptionsLeaveTheWindowAnswering) {
 // destroyed: a Qt object left on a worker's thread makes Qt warn, which stops the suite.
 TEST(DescriptionPane, PickingAgainDropsTheLoadUnderWay) {
   const auto description = [](const std::string& Word) {
-    std::string rtf = "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset128 MS Gothic;}}" + Word +
-                      "\\par" + PictRtf(Png(1200, 900), 1500);
+    std::string rtf =
+        "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset128 MS Gothic;}}" + Word +
+        "\\par" + PictRtf(Png(1200, 900), 1500);
     for (int row = 0; rtf.size() < (600u << 10); ++row)
-      rtf += "\\trowd\\clbrdrt\\brdrs\\cellx2000\\cellx4000\\pard\\intbl{\\f1 \\'82\\'a8}\\cell{\\super " +
-             std::to_string(row) + "}\\cell\\row{\\footnote noot}";
+      rtf +=
+          "\\trowd\\clbrdrt\\brdrs\\cellx2000\\cellx4000\\pard\\intbl{\\f1 "
+          "\\'82\\'a8}\\cell{\\super " +
+          std::to_string(row) + "}\\cell\\row{\\footnote noot}";
     return rtf + "}";
   };
-  TMenuWindow window("[1]\nSOORT=Talen\nTITEL=Een\nDIRC=a\nEXEC=setup.sh\n"
-                     "[2]\nSOORT=Talen\nTITEL=Twee\nDIRC=b\nEXEC=setup.sh\n",
-                     {{"a/comments.txt", description("Eerste")}, {"b/comments.txt", description("Tweede")}});
+  TMenuWindow window(
+      "[1]\nSOORT=Talen\nTITEL=Een\nDIRC=a\nEXEC=setup.sh\n"
+      "[2]\nSOORT=Talen\nTITEL=Twee\nDIRC=b\nEXEC=setup.sh\n",
+      {{"a/comments.txt", description("Eerste")}, {"b/comments.txt", description("Tweede")}});
   window.Show();
   const int living = TThread::Living();  // the window's own, without loaders
-  int dropped = 0;  // clicks that came while a load was still under way
+  int dropped = 0;                       // clicks that came while a load was still under way
   for (int i = 0; i < 40; ++i) {
     if (window->RichEdit->Lines().Loading()) ++dropped;
     ClickItem(window->lbTitel, i % 2);

@@ -3,8 +3,8 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QTest>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -93,7 +93,8 @@ TEST(Hints, LongPartAfterTheBarAndNoPopups) {
   window->lbSoort->Hint = "kort|De lange uitleg";
   PointAt(window->lbSoort, 20, 20);
   EXPECT_EQ(window->StatusBar->SimpleText(), "De lange uitleg");
-  for (const TControl* c : {static_cast<TControl*>(window->lbSoort), static_cast<TControl*>(window->hvInstall)})
+  for (const TControl* c :
+       {static_cast<TControl*>(window->lbSoort), static_cast<TControl*>(window->hvInstall)})
     EXPECT_TRUE(c->Widget()->toolTip().isEmpty());
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Embedded.h"
 #include "common/PacedOutput.h"
 #include "common/Pump.h"
 #include "common/TestSounds.h"
@@ -26,13 +27,6 @@
 #include "winapi/Resources.h"
 
 namespace {
-
-std::string_view Embedded(const char* Name, LPCSTR Type = RT_RCDATA) {
-  const HRSRC found = FindResourceA(nullptr, Name, Type);
-  if (!found) return {};
-  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))),
-          SizeofResource(nullptr, found)};
-}
 
 // The test sounds' markers for the four sound properties.
 constexpr int GLOW_SOUND = 201, UNGLOW_SOUND = 202, PRESS_SOUND = 203, UNPRESS_SOUND = 204;
@@ -506,7 +500,8 @@ TEST_F(HoverButtonTest, KeysPressItLikeTheMouse) {
   for (int y = 0; y < marked.height(); ++y)
     for (int x = 0; x < marked.width(); ++x)
       if (marked.pixel(x, y) != unfocused.pixel(x, y))
-        ++((x == 2 || y == 2 || x == marked.width() - 3 || y == marked.height() - 3) ? framed : elsewhere);
+        ++((x == 2 || y == 2 || x == marked.width() - 3 || y == marked.height() - 3) ? framed
+                                                                                     : elsewhere);
   EXPECT_GT(framed, 40);
   EXPECT_EQ(elsewhere, 0);
   Button->SetState(GLOW);

@@ -61,55 +61,64 @@ TEST(Keyboard, WaysToTheButtons) {
          ClickItem(w->lbTitel, 1);
          QTest::keyClick(w->lbTitel->Widget(), Qt::Key_Return);
        },
-       {".\\schaak\\setup.sh"}, {}},
+       {".\\schaak\\setup.sh"},
+       {}},
       {"a double-click on a title installs it",
        [](TMenuWindow& w) {
          auto* view = static_cast<QListView*>(w->lbTitel->Widget());
          const QRect item = view->visualRect(view->model()->index(0, 0));
          QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, item.center());
        },
-       {".\\dam\\setup.sh"}, {}},
+       {".\\dam\\setup.sh"},
+       {}},
       {"a double-click below the titles does nothing",
        [](TMenuWindow& w) {
          auto* view = static_cast<QListView*>(w->lbTitel->Widget());
          QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 150));
        },
-       {}, {}},
+       {},
+       {}},
       {"Return with no title picked asks for one",
        [](TMenuWindow& w) {
          w->lbTitel->SetFocus();
          QTest::keyClick(w->lbTitel->Widget(), Qt::Key_Return);
        },
-       {}, {"Kies eerst een Titel..."}},
+       {},
+       {"Kies eerst een Titel..."}},
       {"Return on the category list installs nothing",
        [](TMenuWindow& w) {
          ClickItem(w->lbTitel, 0);
          w->lbSoort->SetFocus();
          QTest::keyClick(w->lbSoort->Widget(), Qt::Key_Return);
        },
-       {}, {}},
+       {},
+       {}},
       {"Alt+E anywhere opens the e-mail address",
        [](TMenuWindow& w) {
          w->RichEdit->SetFocus();
          QTest::keyClick(w->RichEdit->Widget(), Qt::Key_E, Qt::AltModifier);
        },
-       {"mailto:cd@tarnwick.nl"}, {}},
+       {"mailto:cd@tarnwick.nl"},
+       {}},
       {"Alt+H anywhere opens the homepage",
        [](TMenuWindow& w) { QTest::keyClick(w->lbSoort->Widget(), Qt::Key_H, Qt::AltModifier); },
-       {"https://www.tarnwick.nl/"}, {}},
+       {"https://www.tarnwick.nl/"},
+       {}},
       {"Space on the focused install button",
        [](TMenuWindow& w) {
          ClickItem(w->lbTitel, 0);
          w->hvInstall->SetFocus();
          QTest::keyClick(w->hvInstall->Widget(), Qt::Key_Space);
        },
-       {".\\dam\\setup.sh"}, {}},
+       {".\\dam\\setup.sh"},
+       {}},
       {"Return on the focused homepage button",
        [](TMenuWindow& w) {
          w->hvHome->SetFocus();
          QTest::keyClick(w->hvHome->Widget(), Qt::Key_Return);
        },
-       {"https://www.tarnwick.nl/"}, {}},
+       {"https://www.tarnwick.nl/"},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -26,7 +26,8 @@ using TTexts = std::vector<std::string>;
 
 std::string Entry(const std::string& Kind, const std::string& Title, const std::string& Folder,
                   const std::string& Installer = "setup.exe") {
-  return "[p]\nSOORT=" + Kind + "\nTITEL=" + Title + "\nDIRC=" + Folder + "\nEXEC=" + Installer + "\n";
+  return "[p]\nSOORT=" + Kind + "\nTITEL=" + Title + "\nDIRC=" + Folder + "\nEXEC=" + Installer +
+         "\n";
 }
 
 TEST(Launch, TheRequest) {
@@ -59,28 +60,60 @@ TEST(Launch, InstallEdgeCases) {
     TTexts Targets;
     TTexts Messages;
   } cases[] = {
-      {"right after start-up no title is picked", Entry("Spellen", "Dammen", "dam"), -1, -1, {},
+      {"right after start-up no title is picked",
+       Entry("Spellen", "Dammen", "dam"),
+       -1,
+       -1,
+       {},
        {"Kies eerst een Titel..."}},
-      {"right after picking a category", Entry("Spellen", "Dammen", "dam"), 0, -1, {},
+      {"right after picking a category",
+       Entry("Spellen", "Dammen", "dam"),
+       0,
+       -1,
+       {},
        {"Kies eerst een Titel..."}},
       {"the title's text in the CD title line comes first",
-       "CDTITEL=Alles over Dammen\n" + Entry("Spellen", "Dammen", "dam"), 0, 0, {},
+       "CDTITEL=Alles over Dammen\n" + Entry("Spellen", "Dammen", "dam"),
+       0,
+       0,
+       {},
        {"DIRC van CDTITEL=Alles over Dammen niet gevonden..."}},
       {"the title's text inside a category name",
-       Entry("Dammen en meer", "Schaak", "s") + Entry("Spellen", "Dammen", "dam"), 1, 0, {},
+       Entry("Dammen en meer", "Schaak", "s") + Entry("Spellen", "Dammen", "dam"),
+       1,
+       0,
+       {},
        {"DIRC van SOORT=Dammen en meer niet gevonden..."}},
       {"the same title twice: always the first entry's installer",
-       Entry("Spellen", "Dammen", "eerste") + Entry("Spellen", "Dammen", "tweede"), 0, 1,
-       {".\\eerste\\setup.exe"}, {}},
+       Entry("Spellen", "Dammen", "eerste") + Entry("Spellen", "Dammen", "tweede"),
+       0,
+       1,
+       {".\\eerste\\setup.exe"},
+       {}},
       {"a folder line but no installer line",
-       "[p]\nSOORT=Spellen\nTITEL=Dammen\nDIRC=dam\n[q]\nEXEC=los.exe\n", 0, 0, {},
+       "[p]\nSOORT=Spellen\nTITEL=Dammen\nDIRC=dam\n[q]\nEXEC=los.exe\n",
+       0,
+       0,
+       {},
        {"EXEC van TITEL=Dammen niet gevonden..."}},
-      {"folder and installer keep their trailing blanks", Entry("Spellen", "Dammen", "dam  ", "setup.exe "),
-       0, 0, {".\\dam  \\setup.exe "}, {}},
-      {"an installer that names a document", Entry("Spellen", "Dammen", "dam", "leesmij.pdf"), 0, 0,
-       {".\\dam\\leesmij.pdf"}, {}},
+      {"folder and installer keep their trailing blanks",
+       Entry("Spellen", "Dammen", "dam  ", "setup.exe "),
+       0,
+       0,
+       {".\\dam  \\setup.exe "},
+       {}},
+      {"an installer that names a document",
+       Entry("Spellen", "Dammen", "dam", "leesmij.pdf"),
+       0,
+       0,
+       {".\\dam\\leesmij.pdf"},
+       {}},
       {"an empty title is found in no line: two blanks",
-       "[p]\nSOORT=Spellen\nTITEL=\nDIRC=dam\nEXEC=setup.exe\n", 0, 0, {".\\ \\ "}, {}},
+       "[p]\nSOORT=Spellen\nTITEL=\nDIRC=dam\nEXEC=setup.exe\n",
+       0,
+       0,
+       {".\\ \\ "},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -122,8 +155,10 @@ TEST(Launch, ReadingPastTheLastLineIsAnIndexError) {
     std::string Menu;
     const char* Message;
   } cases[] = {
-      {"the title's line is the last", "[p]\nSOORT=Spellen\nTITEL=Dammen", "List index out of bounds (3)"},
-      {"its folder line is the last", "[p]\nSOORT=Spellen\nTITEL=Dammen\nDIRC=dam", "List index out of bounds (4)"},
+      {"the title's line is the last", "[p]\nSOORT=Spellen\nTITEL=Dammen",
+       "List index out of bounds (3)"},
+      {"its folder line is the last", "[p]\nSOORT=Spellen\nTITEL=Dammen\nDIRC=dam",
+       "List index out of bounds (4)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -150,17 +185,42 @@ TEST(Launch, LinkButtons) {
     TTexts Targets;
     TTexts Messages;
   } cases[] = {
-      {"the e-mail address as given", "EMAIL=mailto:cd@tarnwick.nl \n[p]\n", true, TRUE,
-       {"mailto:cd@tarnwick.nl "}, {}},
-      {"the homepage as given", "HOMEPAGE=www.tarnwick.nl\n[p]\n", false, TRUE, {"www.tarnwick.nl"}, {}},
+      {"the e-mail address as given",
+       "EMAIL=mailto:cd@tarnwick.nl \n[p]\n",
+       true,
+       TRUE,
+       {"mailto:cd@tarnwick.nl "},
+       {}},
+      {"the homepage as given",
+       "HOMEPAGE=www.tarnwick.nl\n[p]\n",
+       false,
+       TRUE,
+       {"www.tarnwick.nl"},
+       {}},
       {"no homepage line: the maker's", "[p]\n", false, TRUE, {MAKER_HOMEPAGE}, {}},
-      {"no e-mail line: an empty target, refused", "[p]\n", true, FALSE, {""}, {"'' niet gelukt..."}},
-      {"the shell refuses", "HOMEPAGE=gopher:x\n[p]\n", false, FALSE, {"gopher:x"},
+      {"no e-mail line: an empty target, refused",
+       "[p]\n",
+       true,
+       FALSE,
+       {""},
+       {"'' niet gelukt..."}},
+      {"the shell refuses",
+       "HOMEPAGE=gopher:x\n[p]\n",
+       false,
+       FALSE,
+       {"gopher:x"},
        {"'gopher:x' niet gelukt..."}},
-      {"259 characters fit the request", "EMAIL=mailto:" + std::string(252, 'a') + "\n", true, TRUE,
-       {"mailto:" + std::string(252, 'a')}, {}},
+      {"259 characters fit the request",
+       "EMAIL=mailto:" + std::string(252, 'a') + "\n",
+       true,
+       TRUE,
+       {"mailto:" + std::string(252, 'a')},
+       {}},
       {"260 characters do not: refused without asking the shell",
-       "EMAIL=mailto:" + std::string(253, 'a') + "\n", true, TRUE, {},
+       "EMAIL=mailto:" + std::string(253, 'a') + "\n",
+       true,
+       TRUE,
+       {},
        {"'mailto:" + std::string(253, 'a') + "' niet gelukt..."}},
   };
   for (const auto& c : cases) {
@@ -169,12 +229,15 @@ TEST(Launch, LinkButtons) {
     window.Show();
     window.Dialogs.Boxes.clear();
     TRecordedShell shell(c.Answer);
-    if (c.Email) window->hvEmailClick(window->hvEmail);
-    else window->hvHomeClick(window->hvHome);
+    if (c.Email)
+      window->hvEmailClick(window->hvEmail);
+    else
+      window->hvHomeClick(window->hvHome);
     EXPECT_EQ(shell.Files(), c.Targets);
     EXPECT_EQ(window.Dialogs.Texts(), c.Messages);
     // A link is opened as a document or an address, never started as a program.
-    for (const auto& r : shell.Requests) EXPECT_EQ(r.Mask, SEE_MASK_NOCLOSEPROCESS | SEE_MASK_DOCUMENTS_ONLY);
+    for (const auto& r : shell.Requests)
+      EXPECT_EQ(r.Mask, SEE_MASK_NOCLOSEPROCESS | SEE_MASK_DOCUMENTS_ONLY);
   }
 }
 
@@ -211,25 +274,37 @@ TEST(Launch, ASecondPressOfTheSameTargetWithinTheDoubleClickTime) {
     TTexts Opened;
     std::size_t Boxes;
   } cases[] = {
-      {"a double-click: one installer", {{1000, Install}, {1000 + doubleClick - 1, Install}},
-       {".\\dam\\setup.exe"}, 0},
+      {"a double-click: one installer",
+       {{1000, Install}, {1000 + doubleClick - 1, Install}},
+       {".\\dam\\setup.exe"},
+       0},
       {"the double-click time later: a second one",
        {{1000, Install}, {1000 + doubleClick, Install}},
-       {".\\dam\\setup.exe", ".\\dam\\setup.exe"}, 0},
+       {".\\dam\\setup.exe", ".\\dam\\setup.exe"},
+       0},
       {"a storm of presses, each soon after the last: one",
-       {{1000, Install}, {1000 + doubleClick - 1, Install}, {1000 + 2 * doubleClick - 2, Install},
+       {{1000, Install},
+        {1000 + doubleClick - 1, Install},
+        {1000 + 2 * doubleClick - 2, Install},
         {1000 + 3 * doubleClick - 3, Install}},
-       {".\\dam\\setup.exe"}, 0},
+       {".\\dam\\setup.exe"},
+       0},
       {"another target at once goes through",
        {{1000, Install}, {1001, Home}, {1002, Email}},
-       {".\\dam\\setup.exe", "https://www.tarnwick.nl/", "mailto:cd@tarnwick.nl"}, 0},
+       {".\\dam\\setup.exe", "https://www.tarnwick.nl/", "mailto:cd@tarnwick.nl"},
+       0},
       {"after a refusal the next press tries again",
        {{1000, Email, FALSE}, {1001, Email, TRUE}, {1002, Email}},
-       {"mailto:cd@tarnwick.nl", "mailto:cd@tarnwick.nl"}, 1},
-      {"across the wrap of the desktop's clock", {{0xFFFFFFFF - 5, Home}, {3, Home}},
-       {"https://www.tarnwick.nl/"}, 0},
-      {"a screen reader's presses", {{1000, ScreenReaderHome}, {1000, ScreenReaderHome}},
-       {"https://www.tarnwick.nl/", "https://www.tarnwick.nl/"}, 0},
+       {"mailto:cd@tarnwick.nl", "mailto:cd@tarnwick.nl"},
+       1},
+      {"across the wrap of the desktop's clock",
+       {{0xFFFFFFFF - 5, Home}, {3, Home}},
+       {"https://www.tarnwick.nl/"},
+       0},
+      {"a screen reader's presses",
+       {{1000, ScreenReaderHome}, {1000, ScreenReaderHome}},
+       {"https://www.tarnwick.nl/", "https://www.tarnwick.nl/"},
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -242,10 +317,18 @@ TEST(Launch, ASecondPressOfTheSameTargetWithinTheDoubleClickTime) {
     for (const TPress& p : c.Presses) {
       shell.Answer = p.Answer;
       switch (p.Button) {
-        case Install: PressAt(window->hvInstall, p.At); break;
-        case Email: PressAt(window->hvEmail, p.At); break;
-        case Home: PressAt(window->hvHome, p.At); break;
-        case ScreenReaderHome: window->hvHome->AccessiblePress(); break;
+        case Install:
+          PressAt(window->hvInstall, p.At);
+          break;
+        case Email:
+          PressAt(window->hvEmail, p.At);
+          break;
+        case Home:
+          PressAt(window->hvHome, p.At);
+          break;
+        case ScreenReaderHome:
+          window->hvHome->AccessiblePress();
+          break;
       }
     }
     EXPECT_EQ(shell.Files(), c.Opened);
@@ -273,10 +356,12 @@ TEST(Launch, BusyPointerWhileTheShellAnswers) {
 // folder; a target that names nothing is refused with the failure message.
 TEST(Launch, TheRealShell) {
   const std::string installer =
-      "#!/bin/sh\nprintf '%s\\n' \"$PWD\" > \"$PWD/ran.part\" && mv \"$PWD/ran.part\" \"$PWD/ran\"\n";
+      "#!/bin/sh\nprintf '%s\\n' \"$PWD\" > \"$PWD/ran.part\" && mv \"$PWD/ran.part\" "
+      "\"$PWD/ran\"\n";
   TMenuWindow window(Entry("Spellen", "Dammen", "DAM", "SETUP.SH") + Entry("Spellen", "Weg", "weg"),
                      {{"dam/setup.sh", installer}});
-  std::filesystem::permissions(window.Folder().Path() / "dam/setup.sh", std::filesystem::perms::owner_all);
+  std::filesystem::permissions(window.Folder().Path() / "dam/setup.sh",
+                               std::filesystem::perms::owner_all);
   window.Show();
   ClickItem(window->lbTitel, 0);
   window->hvInstallClick(window->hvInstall);

@@ -19,7 +19,8 @@
 class TRecordedDialogs {
  public:
   TRecordedDialogs() {
-    SetDialogHook([this](TDialogKind Kind, const std::string& Text) { Boxes.emplace_back(Kind, Text); });
+    SetDialogHook(
+        [this](TDialogKind Kind, const std::string& Text) { Boxes.emplace_back(Kind, Text); });
   }
   ~TRecordedDialogs() { SetDialogHook(nullptr); }
   TRecordedDialogs(const TRecordedDialogs&) = delete;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Embedded.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 #include "vcl/Jpeg.h"
@@ -18,13 +19,6 @@
 #include "winapi/Resources.h"
 
 namespace {
-
-std::string_view Embedded(const char* Name) {
-  const HRSRC found = FindResourceA(nullptr, Name, RT_RCDATA);
-  if (!found) return {};
-  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))),
-          SizeofResource(nullptr, found)};
-}
 
 // A windowed control that notes every mouse event it gets, with the capture at that moment.
 class TProbe : public TCustomControl {

@@ -15,7 +15,8 @@
 
 namespace {
 
-const char kShortMenu[] = "CDTITEL=Kort\r\n[p]\r\nSOORT=Spellen\r\nTITEL=Dammen\r\nDIRC=dam\r\nEXEC=setup.exe\r\n";
+const char kShortMenu[] =
+    "CDTITEL=Kort\r\n[p]\r\nSOORT=Spellen\r\nTITEL=Dammen\r\nDIRC=dam\r\nEXEC=setup.exe\r\n";
 
 struct TBox {
   int Left, Top, Width, Height;
@@ -24,7 +25,9 @@ struct TBox {
 std::ostream& operator<<(std::ostream& os, const TBox& b) {
   return os << "(" << b.Left << ", " << b.Top << ", " << b.Width << ", " << b.Height << ")";
 }
-TBox BoxOf(const TControl* c) { return {c->Left(), c->Top(), c->Width(), c->Height()}; }
+TBox BoxOf(const TControl* c) {
+  return {c->Left(), c->Top(), c->Width(), c->Height()};
+}
 
 TEST(Startup, LayoutAtTheDesignSize) {
   TMenuWindow window(kShortMenu);
@@ -61,8 +64,9 @@ TEST(Startup, ColumnsStayEqualAtEveryWidth) {
     EXPECT_EQ(BoxOf(window->lbSoort).Left, 10);
     EXPECT_EQ(BoxOf(window->lbTitel).Left, w + 20);
     EXPECT_EQ(BoxOf(window->RichEdit).Left, 2 * w + 30);
-    for (const TControl* c : {static_cast<TControl*>(window->lbSoort), static_cast<TControl*>(window->lbTitel),
-                              static_cast<TControl*>(window->RichEdit), static_cast<TControl*>(window->pTekst)})
+    for (const TControl* c :
+         {static_cast<TControl*>(window->lbSoort), static_cast<TControl*>(window->lbTitel),
+          static_cast<TControl*>(window->RichEdit), static_cast<TControl*>(window->pTekst)})
       EXPECT_EQ(c->Width(), w);
     const int rightMargin = cw - (window->RichEdit->Left() + w);
     EXPECT_GE(rightMargin, 10);
@@ -187,16 +191,31 @@ TEST(Startup, WelcomeSoundPlaysBeforeTheWindowShows) {
     std::string Menu;
     TFiles Files;
     int Plays;
-    int Rate;  // of the sound played
+    int Rate;                    // of the sound played
     const char* Pipe = nullptr;  // made as a named pipe with no writer
   } cases[] = {
-      {"a wave file", "WELKOM=geluid\\Welkom.WAV\n", {{"geluid/welkom.wav", WavBytes(8000, 1, samples)}}, 1, 8000},
+      {"a wave file",
+       "WELKOM=geluid\\Welkom.WAV\n",
+       {{"geluid/welkom.wav", WavBytes(8000, 1, samples)}},
+       1,
+       8000},
       {"no welcome sound", "CDTITEL=x\n", {}, 0, 0},
       {"a missing file: the default sound", "WELKOM=weg.wav\n", {}, 1, -1},
-      {"not a sound: the default sound", "WELKOM=tekst.wav\n", {{"tekst.wav", "geen geluid"}}, 1, -1},
-      {"a damaged wave: the default sound", "WELKOM=kapot.wav\n",
-       {{"kapot.wav", WavBytes(8000, 1, samples).substr(0, 30)}}, 1, -1},
-      {"a pipe: the default sound, without waiting for a writer", "WELKOM=welkom.wav\n", {}, 1, -1,
+      {"not a sound: the default sound",
+       "WELKOM=tekst.wav\n",
+       {{"tekst.wav", "geen geluid"}},
+       1,
+       -1},
+      {"a damaged wave: the default sound",
+       "WELKOM=kapot.wav\n",
+       {{"kapot.wav", WavBytes(8000, 1, samples).substr(0, 30)}},
+       1,
+       -1},
+      {"a pipe: the default sound, without waiting for a writer",
+       "WELKOM=welkom.wav\n",
+       {},
+       1,
+       -1,
        "welkom.wav"},
       {"a folder: the default sound", "WELKOM=geluid\n", {{"geluid/x", ""}}, 1, -1},
   };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MenuWindow.h"
+#include "common/Embedded.h"
 #include "common/TestSounds.h"
 #include "vcl/Jpeg.h"
 #include "winapi/Resources.h"
@@ -92,12 +93,23 @@ TEST(WindowDefinition, ComponentTree) {
     EXPECT_EQ(control->Height(), r.Height);
     EXPECT_EQ(control->Hint, r.Hint);
     switch (r.Place) {
-      case Client: EXPECT_EQ(control->Align(), TAlign::alClient); break;
-      case Bottom: EXPECT_EQ(control->Align(), TAlign::alBottom); break;
-      case TopOnly: EXPECT_EQ(control->Anchors(), TAnchors{akTop}); break;
-      case TopBottom: EXPECT_EQ(control->Anchors(), TAnchors{akTop | akBottom}); break;
-      case LeftTop: EXPECT_EQ(control->Anchors(), TAnchors{akLeft | akTop}); break;
-      case None: break;
+      case Client:
+        EXPECT_EQ(control->Align(), TAlign::alClient);
+        break;
+      case Bottom:
+        EXPECT_EQ(control->Align(), TAlign::alBottom);
+        break;
+      case TopOnly:
+        EXPECT_EQ(control->Anchors(), TAnchors{akTop});
+        break;
+      case TopBottom:
+        EXPECT_EQ(control->Anchors(), TAnchors{akTop | akBottom});
+        break;
+      case LeftTop:
+        EXPECT_EQ(control->Anchors(), TAnchors{akLeft | akTop});
+        break;
+      case None:
+        break;
     }
     const auto* windowed = dynamic_cast<const TWinControl*>(control);
     const bool stop = windowed && windowed->TabStop();
@@ -185,10 +197,9 @@ TEST(WindowDefinition, WindowAndControlProperties) {
 
 // Bits per pixel of an embedded BMP, from its information header.
 int BitsPerPixel(const char* Name) {
-  const HRSRC found = FindResourceA(HInstance(), Name, RT_RCDATA);
-  if (!found || SizeofResource(HInstance(), found) < 30) return 0;
-  const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(HInstance(), found)));
-  return bytes[28] | (bytes[29] << 8);
+  const std::string_view bmp = Embedded(Name);
+  if (bmp.size() < 30) return 0;
+  return static_cast<unsigned char>(bmp[28]) | (static_cast<unsigned char>(bmp[29]) << 8);
 }
 
 TEST(WindowDefinition, PicturesAndSounds) {
@@ -223,8 +234,10 @@ TEST(WindowDefinition, PicturesAndSounds) {
   struct {
     const char* Name;
     std::size_t Samples;
-  } sounds[] = {{"START_GLOW", 1445}, {"START_UNGLOW", 4017}, {"START_PRESS", 1332}, {"START_UNPRESS", 1859}};
-  for (const auto& s : sounds) EXPECT_EQ(TTestSounds::EmbeddedSamples(s.Name).size(), s.Samples) << s.Name;
+  } sounds[] = {
+      {"START_GLOW", 1445}, {"START_UNGLOW", 4017}, {"START_PRESS", 1332}, {"START_UNPRESS", 1859}};
+  for (const auto& s : sounds)
+    EXPECT_EQ(TTestSounds::EmbeddedSamples(s.Name).size(), s.Samples) << s.Name;
 }
 
 }  // namespace

@@ -33,9 +33,12 @@ bool WrongThread(const QString& Message) {
   return Message.contains(QLatin1String("can only be used with threads started with QThread"),
                           Qt::CaseInsensitive) ||
          Message.contains(QLatin1String("cannot be stopped from another thread")) ||
-         Message.contains(QLatin1String("Cannot create children for a parent that is in a different thread")) ||
-         Message.contains(QLatin1String("Cannot send events to objects owned by a different thread")) ||
-         Message.contains(QLatin1String("QPixmap: It is not safe to use pixmaps outside the GUI thread"));
+         Message.contains(
+             QLatin1String("Cannot create children for a parent that is in a different thread")) ||
+         Message.contains(
+             QLatin1String("Cannot send events to objects owned by a different thread")) ||
+         Message.contains(
+             QLatin1String("QPixmap: It is not safe to use pixmaps outside the GUI thread"));
 }
 
 void Messages(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {

@@ -251,7 +251,8 @@ TEST(MemoryWavePlayerOnTheRealDevice, FormatsItRefusesEndTheWorkerWithItsError) 
       player->SetStereo(c.Stereo);
       const char block[64] = {1};
       player->AddBuffer(block, sizeof block);
-      ASSERT_TRUE(PumpUntil([&] { return TThread::Living() == threadsBefore && !reported.empty(); }));
+      ASSERT_TRUE(
+          PumpUntil([&] { return TThread::Living() == threadsBefore && !reported.empty(); }));
     }
     EXPECT_EQ(reported, (std::vector<std::string>{"TPlayerThread: Can't open wave out device"}));
     EXPECT_EQ(VirtualAllocatedBlocks(), blocksBefore);

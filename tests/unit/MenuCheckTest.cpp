@@ -25,7 +25,7 @@ namespace {
 
 // A good medium of two entries; each case breaks one thing.
 const char* const kMenu =
-    "CDTITEL=Test-CD\n"            // 1
+    "CDTITEL=Test-CD\n"             // 1
     "EMAIL=mailto:cd@example.nl\n"  // 2
     "WELKOM=welkom.wav\n"           // 3
     "\n"                            // 4
@@ -56,9 +56,12 @@ class TMedium {
   }
   void Program(const std::string& Relative, const std::string& Bytes) const {
     File(Relative, Bytes);
-    fs::permissions(Cd / Relative, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(Cd / Relative,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
   }
-  void Outside(const std::string& Relative, const std::string& Bytes) const { FRoot.Write(Relative, Bytes); }
+  void Outside(const std::string& Relative, const std::string& Bytes) const {
+    FRoot.Write(Relative, Bytes);
+  }
   // Replaces the first occurrence of From in the menu.
   void Replace(const std::string& From, const std::string& To) {
     const std::size_t at = Menu.find(From);
@@ -99,11 +102,13 @@ TEST(MenuCheck, TheGoodMediumAndTheSampleCdAreClean) {
   ASSERT_TRUE(good.Readable);
   EXPECT_TRUE(good.Problems.empty()) << Describe(good);
 
-  const TCheckResult sample = CheckMedium(LUMACREST_SOURCE_DIR "/examples/demo-cd", "Lumacrest.ini");
+  const TCheckResult sample =
+      CheckMedium(LUMACREST_SOURCE_DIR "/examples/demo-cd", "Lumacrest.ini");
   ASSERT_TRUE(sample.Readable);
   EXPECT_EQ(Findings(sample), TFindings{}) << Describe(sample);
   // The sample's EXEC=SETUP.SH for dam/setup.sh: found, but only without regard to case.
-  EXPECT_EQ(Findings(sample, TCheckSeverity::Note), (TFindings{{"installer-case", 13}})) << Describe(sample);
+  EXPECT_EQ(Findings(sample, TCheckSeverity::Note), (TFindings{{"installer-case", 13}}))
+      << Describe(sample);
 }
 
 TEST(MenuCheck, EachBrokenMediumReportsItsProblemOnItsLine) {
@@ -118,105 +123,164 @@ TEST(MenuCheck, EachBrokenMediumReportsItsProblemOnItsLine) {
     TFindings Expected;
   } cases[] = {
       // Browsing
-      {"title not directly under its kind", [](TMedium& m) { m.Replace("TITEL=Klokje", "; klok\nTITEL=Klokje"); },
+      {"title not directly under its kind",
+       [](TMedium& m) { m.Replace("TITEL=Klokje", "; klok\nTITEL=Klokje"); },
        {{"unlisted", 13}}},
-      {"kind before the first section line", [](TMedium& m) {
-         m.Replace("[Programma 1]\nSOORT=Spellen\nTITEL=Schaakmat\nDIRC=schaak\nEXEC=setup.sh\n", "");
-         m.Replace("CDTITEL=Test-CD\n", "CDTITEL=Test-CD\nSOORT=Spellen\nTITEL=Schaakmat\nDIRC=schaak\nEXEC=setup.sh\n");
-       }, {{"unlisted", 3}}},
-      {"kind spelled in another case", [](TMedium& m) {
-         m.Replace("SOORT=Hulpmiddelen", "SOORT=spellen");
-       }, {{"kind-case", 12}}},
-      {"kind that begins another", [](TMedium& m) { m.Replace("SOORT=Hulpmiddelen", "SOORT=Spel"); },
+      {"kind before the first section line",
+       [](TMedium& m) {
+         m.Replace("[Programma 1]\nSOORT=Spellen\nTITEL=Schaakmat\nDIRC=schaak\nEXEC=setup.sh\n",
+                   "");
+         m.Replace("CDTITEL=Test-CD\n",
+                   "CDTITEL=Test-CD\nSOORT=Spellen\nTITEL=Schaakmat\nDIRC=schaak\nEXEC=setup.sh\n");
+       },
+       {{"unlisted", 3}}},
+      {"kind spelled in another case",
+       [](TMedium& m) { m.Replace("SOORT=Hulpmiddelen", "SOORT=spellen"); },
+       {{"kind-case", 12}}},
+      {"kind that begins another",
+       [](TMedium& m) { m.Replace("SOORT=Hulpmiddelen", "SOORT=Spel"); },
        {{"other-kind", 7}}},
       // Install and description lookups
-      {"title inside an earlier line", [](TMedium& m) { m.Replace("CDTITEL=Test-CD", "CDTITEL=Klokje-CD"); },
+      {"title inside an earlier line",
+       [](TMedium& m) { m.Replace("CDTITEL=Test-CD", "CDTITEL=Klokje-CD"); },
        {{"title-elsewhere", 12}}},
-      {"title that begins an earlier title", [](TMedium& m) { m.Replace("TITEL=Klokje", "TITEL=Schaak"); },
+      {"title that begins an earlier title",
+       [](TMedium& m) { m.Replace("TITEL=Klokje", "TITEL=Schaak"); },
        {{"description-elsewhere", 12}, {"title-elsewhere", 12}}},
-      {"the same, the earlier title without a description", [](TMedium& m) {
+      {"the same, the earlier title without a description",
+       [](TMedium& m) {
          m.Replace("TITEL=Klokje", "TITEL=Schaak");
          fs::remove(m.Cd / "schaak/comments.txt");  // the pane goes on to Schaak's own
-       }, {{"description-missing", 7}, {"title-elsewhere", 12}}},
-      {"DIRC not under the title", [](TMedium& m) { m.Replace("DIRC=klok\nEXEC=install.sh", "EXEC=install.sh\nDIRC=klok"); },
+       },
+       {{"description-missing", 7}, {"title-elsewhere", 12}}},
+      {"DIRC not under the title",
+       [](TMedium& m) { m.Replace("DIRC=klok\nEXEC=install.sh", "EXEC=install.sh\nDIRC=klok"); },
        {{"dirc-misplaced", 12}}},
-      {"EXEC not under DIRC", [](TMedium& m) { m.Replace("EXEC=setup.sh\n", ""); }, {{"exec-misplaced", 7}}},
-      {"last entry cut short after DIRC", [](TMedium& m) { m.Replace("EXEC=install.sh\n", ""); },
+      {"EXEC not under DIRC",
+       [](TMedium& m) { m.Replace("EXEC=setup.sh\n", ""); },
+       {{"exec-misplaced", 7}}},
+      {"last entry cut short after DIRC",
+       [](TMedium& m) { m.Replace("EXEC=install.sh\n", ""); },
        {{"cut-short", 12}}},
-      {"menu ends with a kind", [](TMedium& m) { m.Menu += "[Programma 3]\nSOORT=Spellen\n"; },
+      {"menu ends with a kind",
+       [](TMedium& m) { m.Menu += "[Programma 3]\nSOORT=Spellen\n"; },
        {{"cut-short", 16}}},
-      {"no kinds at all", [](TMedium& m) { m.Menu = "CDTITEL=Leeg\n[Programma 1]\n"; }, {{"no-categories", 1}}},
-      {"empty title", [](TMedium& m) { m.Replace("TITEL=Klokje", "TITEL="); }, {{"title-empty", 12}}},
+      {"no kinds at all",
+       [](TMedium& m) { m.Menu = "CDTITEL=Leeg\n[Programma 1]\n"; },
+       {{"no-categories", 1}}},
+      {"empty title",
+       [](TMedium& m) { m.Replace("TITEL=Klokje", "TITEL="); },
+       {{"title-empty", 12}}},
       // Folders, installers and descriptions
-      {"folder missing", [](TMedium& m) { m.Replace("DIRC=klok", "DIRC=wekker"); }, {{"folder-missing", 12}}},
-      {"installer missing", [](TMedium& m) { m.Replace("EXEC=install.sh", "EXEC=setup.sh"); },
+      {"folder missing",
+       [](TMedium& m) { m.Replace("DIRC=klok", "DIRC=wekker"); },
+       {{"folder-missing", 12}}},
+      {"installer missing",
+       [](TMedium& m) { m.Replace("EXEC=install.sh", "EXEC=setup.sh"); },
        {{"installer-missing", 12}}},
-      {"description missing", [](TMedium& m) { fs::remove(m.Cd / "klok/comments.txt"); },
+      {"description missing",
+       [](TMedium& m) { fs::remove(m.Cd / "klok/comments.txt"); },
        {{"description-missing", 12}}},
-      {"description is a pipe", [](TMedium& m) {
+      {"description is a pipe",
+       [](TMedium& m) {
          fs::remove(m.Cd / "klok/comments.txt");
          ASSERT_EQ(mkfifo((m.Cd / "klok/comments.txt").c_str(), 0644), 0);
-       }, {{"description-unreadable", 12}}},
-      {"installer is a pipe", [](TMedium& m) {
+       },
+       {{"description-unreadable", 12}}},
+      {"installer is a pipe",
+       [](TMedium& m) {
          fs::remove(m.Cd / "klok/install.sh");
          ASSERT_EQ(mkfifo((m.Cd / "klok/install.sh").c_str(), 0755), 0);
-       }, {{"installer-unreadable", 12}}},
-      {"Linux program without the right to execute", [&](TMedium& m) {
+       },
+       {{"installer-unreadable", 12}}},
+      {"Linux program without the right to execute",
+       [&](TMedium& m) {
          m.File("klok/install", elf);
          m.Replace("EXEC=install.sh", "EXEC=install");
-       }, {{"no-execute-right", 12}}},
-      {"script without a #! line", [](TMedium& m) {
+       },
+       {{"no-execute-right", 12}}},
+      {"script without a #! line",
+       [](TMedium& m) {
          m.Program("klok/install", "echo klok\n");
          m.Replace("EXEC=install.sh", "EXEC=install");
-       }, {{"no-interpreter-line", 12}}},
-      {"Windows program", [](TMedium& m) {
+       },
+       {{"no-interpreter-line", 12}}},
+      {"Windows program",
+       [](TMedium& m) {
          m.File("klok/setup.exe", std::string("MZ\x90\0\3\0\0\0", 8));
          m.Replace("EXEC=install.sh", "EXEC=setup.exe");
-       }, {{"windows-program", 12}}},
-      {"target of 260 characters", [&](TMedium& m) {
-         m.Replace("EXEC=install.sh", "EXEC=" + longName);
-       }, {{"target-too-long", 12}}},
-      {"description is binary", [](TMedium& m) { m.File("klok/comments.txt", std::string("\x7f" "ELF\2\1\1\0\0\0", 10)); },
+       },
+       {{"windows-program", 12}}},
+      {"target of 260 characters",
+       [&](TMedium& m) { m.Replace("EXEC=install.sh", "EXEC=" + longName); },
+       {{"target-too-long", 12}}},
+      {"description is binary",
+       [](TMedium& m) {
+         m.File("klok/comments.txt", std::string("\x7f"
+                                                 "ELF\2\1\1\0\0\0",
+                                                 10));
+       },
        {{"description-not-text", 12}}},
-      {"description in UTF-16", [](TMedium& m) { m.File("klok/comments.txt", std::string("\xff\xfeK\0l\0o\0k\0", 10)); },
+      {"description in UTF-16",
+       [](TMedium& m) { m.File("klok/comments.txt", std::string("\xff\xfeK\0l\0o\0k\0", 10)); },
        {{"description-not-text", 12}}},
-      {"rich text too long to show whole", [](TMedium& m) {
+      {"rich text too long to show whole",
+       [](TMedium& m) {
          std::string rtf = "{\\rtf1 ";
          for (int i = 0; i < 20010; ++i) rtf += "a\\par ";
          m.File("klok/comments.txt", rtf + "}");
-       }, {{"rtf-truncated", 12}}},
-      {"rich text with a metafile picture", [](TMedium& m) {
-         m.File("klok/comments.txt", "{\\rtf1 Klok {\\pict\\wmetafile8\\picw100\\pich100 0100090000}\\par}");
-       }, {{"rtf-picture", 12}}},
-      {"installer reached through ..", [](TMedium& m) {
+       },
+       {{"rtf-truncated", 12}}},
+      {"rich text with a metafile picture",
+       [](TMedium& m) {
+         m.File("klok/comments.txt",
+                "{\\rtf1 Klok {\\pict\\wmetafile8\\picw100\\pich100 0100090000}\\par}");
+       },
+       {{"rtf-picture", 12}}},
+      {"installer reached through ..",
+       [](TMedium& m) {
          m.Outside("buiten/install.sh", "#!/bin/sh\n");
          m.Replace("EXEC=install.sh", "EXEC=..\\..\\buiten\\install.sh");
-       }, {{"leaves-medium", 12}}},
-      {"folder is a link that leaves the medium", [](TMedium& m) {
+       },
+       {{"leaves-medium", 12}}},
+      {"folder is a link that leaves the medium",
+       [](TMedium& m) {
          m.Outside("buiten/install.sh", "#!/bin/sh\n");
          m.Outside("buiten/comments.txt", "Buiten.\n");
          fs::remove_all(m.Cd / "klok");
          fs::create_directory_symlink("../buiten", m.Cd / "klok");
-       }, {{"leaves-medium", 12}}},
+       },
+       {{"leaves-medium", 12}}},
       // Header and the file as a whole
-      {"header set twice", [](TMedium& m) { m.Replace("WELKOM=welkom.wav\n", "WELKOM=welkom.wav\nCDTITEL=Tweede\n"); },
+      {"header set twice",
+       [](TMedium& m) { m.Replace("WELKOM=welkom.wav\n", "WELKOM=welkom.wav\nCDTITEL=Tweede\n"); },
        {{"header-twice", 4}}},
-      {"header empty", [](TMedium& m) { m.Replace("EMAIL=mailto:cd@example.nl", "EMAIL="); }, {{"header-empty", 2}}},
-      {"header key inside a line", [](TMedium& m) { m.Replace("CDTITEL=Test-CD", "  CDTITEL=Test-CD"); },
+      {"header empty",
+       [](TMedium& m) { m.Replace("EMAIL=mailto:cd@example.nl", "EMAIL="); },
+       {{"header-empty", 2}}},
+      {"header key inside a line",
+       [](TMedium& m) { m.Replace("CDTITEL=Test-CD", "  CDTITEL=Test-CD"); },
        {{"header-inside-line", 1}}},
-      {"welcome sound missing", [](TMedium& m) { fs::remove(m.Cd / "welkom.wav"); }, {{"welcome-missing", 3}}},
-      {"welcome sound unplayable", [](TMedium& m) { m.File("welkom.wav", "RIFF nonsense"); },
+      {"welcome sound missing",
+       [](TMedium& m) { fs::remove(m.Cd / "welkom.wav"); },
+       {{"welcome-missing", 3}}},
+      {"welcome sound unplayable",
+       [](TMedium& m) { m.File("welkom.wav", "RIFF nonsense"); },
        {{"welcome-unplayable", 3}}},
-      {"menu neither UTF-8 nor Windows-1252", [](TMedium& m) { m.Replace("TITEL=Klokje", "TITEL=Klok\x81je"); },
+      {"menu neither UTF-8 nor Windows-1252",
+       [](TMedium& m) { m.Replace("TITEL=Klokje", "TITEL=Klok\x81je"); },
        {{"encoding", 12}}},
-      {"NUL byte ends the menu", [](TMedium& m) { m.Replace("[Programma 2]", std::string("\0[Programma 2]", 14)); },
+      {"NUL byte ends the menu",
+       [](TMedium& m) { m.Replace("[Programma 2]", std::string("\0[Programma 2]", 14)); },
        {{"nul-byte", 10}}},
-      {"NUL byte with CR LF line ends", [](TMedium& m) {
+      {"NUL byte with CR LF line ends",
+       [](TMedium& m) {
          std::string crlf;
          for (char c : m.Menu) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
          m.Menu = crlf;
          m.Replace("[Programma 2]", std::string("\0[Programma 2]", 14));
-       }, {{"nul-byte", 10}}},
+       },
+       {{"nul-byte", 10}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -228,7 +292,8 @@ TEST(MenuCheck, EachBrokenMediumReportsItsProblemOnItsLine) {
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, c.Expected) << Describe(result);
     for (const TCheckProblem& p : result.Problems) {
-      EXPECT_FALSE(p.Seen.Nl.empty() || p.Seen.En.empty() || p.Mend.Nl.empty() || p.Mend.En.empty());
+      EXPECT_FALSE(p.Seen.Nl.empty() || p.Seen.En.empty() || p.Mend.Nl.empty() ||
+                   p.Mend.En.empty());
       EXPECT_NE(p.Seen.Nl, p.Seen.En) << "not translated: " << p.Code;
     }
   }
@@ -240,19 +305,22 @@ TEST(MenuCheck, NotesAreNoProblems) {
   medium.Replace("EXEC=setup.sh", "EXEC=Setup.sh");
   const TCheckResult result = medium.Check();
   EXPECT_EQ(Findings(result), TFindings{}) << Describe(result);
-  EXPECT_EQ(Findings(result, TCheckSeverity::Note), (TFindings{{"installer-case", 7}, {"folder-case", 12}}));
-  EXPECT_NE(result.Problems[1].Seen.En.find("'klok'"), std::string::npos) << "names the spelling that exists";
+  EXPECT_EQ(Findings(result, TCheckSeverity::Note),
+            (TFindings{{"installer-case", 7}, {"folder-case", 12}}));
+  EXPECT_NE(result.Problems[1].Seen.En.find("'klok'"), std::string::npos)
+      << "names the spelling that exists";
 }
 
 TEST(MenuCheck, EveryProblemAtOnceIsReported) {
   TMedium medium;
-  medium.Replace("CDTITEL=Test-CD", "CDTITEL=Klokje-CD");            // Klokje: title-elsewhere
-  medium.Replace("EMAIL=mailto:cd@example.nl", "EMAIL=");            // header-empty
-  fs::remove(medium.Cd / "welkom.wav");                               // welcome-missing
-  fs::remove(medium.Cd / "schaak/comments.txt");                      // description-missing
-  medium.Menu += "[Programma 3]\nSOORT=Internet\nTITEL=Post\nDIRC=post\nEXEC=setup.sh\n"  // folder-missing
-                 "[Programma 4]\nSOORT=internet\nTITEL=Web\nDIRC=web\nEXEC=setup.sh\n"    // kind-case
-                 "[Programma 5]\nSOORT=Internet\nTITEL=Kaart\nDIRC=klok\n";              // cut-short
+  medium.Replace("CDTITEL=Test-CD", "CDTITEL=Klokje-CD");  // Klokje: title-elsewhere
+  medium.Replace("EMAIL=mailto:cd@example.nl", "EMAIL=");  // header-empty
+  fs::remove(medium.Cd / "welkom.wav");                    // welcome-missing
+  fs::remove(medium.Cd / "schaak/comments.txt");           // description-missing
+  medium.Menu +=
+      "[Programma 3]\nSOORT=Internet\nTITEL=Post\nDIRC=post\nEXEC=setup.sh\n"  // folder-missing
+      "[Programma 4]\nSOORT=internet\nTITEL=Web\nDIRC=web\nEXEC=setup.sh\n"    // kind-case
+      "[Programma 5]\nSOORT=Internet\nTITEL=Kaart\nDIRC=klok\n";               // cut-short
   const TCheckResult result = medium.Check();
   TFindings found = Findings(result);
   std::sort(found.begin(), found.end());
@@ -274,7 +342,8 @@ TEST(MenuCheck, AMenuThatCannotBeReadIsSaidSo) {
       {"missing", [](const fs::path&) {}},
       {"a folder", [](const fs::path& Menu) { fs::create_directory(Menu); }},
       {"a pipe", [](const fs::path& Menu) { ASSERT_EQ(mkfifo(Menu.c_str(), 0644), 0); }},
-      {"larger than the menu takes", [](const fs::path& Menu) {
+      {"larger than the menu takes",
+       [](const fs::path& Menu) {
          std::ofstream(Menu).close();
          fs::resize_file(Menu, (std::size_t{64} << 20) + 1);
        }},
@@ -305,23 +374,29 @@ TEST(MenuCheck, HostileMediaAreBounded) {
       {"one line of 50 MB", [](TMedium& m) { m.Menu = "TITEL=" + std::string(50 << 20, 'a'); },
        [](const TCheckResult& r) { return r.Readable && r.Count(TCheckSeverity::Problem) >= 1; }},
       // A link to a device: it leaves the medium, and is never read.
-      {"a device as the description", [](TMedium& m) {
+      {"a device as the description",
+       [](TMedium& m) {
          fs::remove(m.Cd / "klok/comments.txt");
          fs::create_symlink("/dev/zero", m.Cd / "klok/comments.txt");
-       }, [](const TCheckResult& r) { return r.Problems.size() == 1 && r.Problems[0].Code == "leaves-medium"; }},
-      {"deeply nested rich text", [](TMedium& m) {
+       },
+       [](const TCheckResult& r) {
+         return r.Problems.size() == 1 && r.Problems[0].Code == "leaves-medium";
+       }},
+      {"deeply nested rich text",
+       [](TMedium& m) {
          m.File("klok/comments.txt", "{\\rtf1 " + std::string(200000, '{') + "diep");
-       }, [](const TCheckResult& r) { return r.Readable && r.Problems.empty(); }},
+       },
+       [](const TCheckResult& r) { return r.Readable && r.Problems.empty(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TMedium medium;
     c.Make(medium);
     medium.File("Lumacrest.ini", medium.Menu);
-    const TBounded bounded = RunBounded(60, 600, [&] {
-      return c.Right(CheckMedium(medium.Cd.string(), "Lumacrest.ini"));
-    });
-    EXPECT_TRUE(bounded.Passed) << bounded.Why << " (" << bounded.Seconds << " s, " << bounded.GrownMb << " MB)";
+    const TBounded bounded = RunBounded(
+        60, 600, [&] { return c.Right(CheckMedium(medium.Cd.string(), "Lumacrest.ini")); });
+    EXPECT_TRUE(bounded.Passed) << bounded.Why << " (" << bounded.Seconds << " s, "
+                                << bounded.GrownMb << " MB)";
   }
   // A device named like the menu file: refused, not read.
   TMedium medium;
@@ -341,12 +416,17 @@ TEST(MenuCheck, ReportsInBothLanguagesAndAsJson) {
   ASSERT_EQ(result.Count(TCheckSeverity::Problem), 1) << Describe(result);
   const std::string nl = TextReport(result, "Lumacrest.ini", TCheckLanguage::Dutch);
   const std::string en = TextReport(result, "Lumacrest.ini", TCheckLanguage::English);
-  EXPECT_NE(nl.find("Lumacrest.ini:12: Klok\"je: de map 'wekker' ontbreekt"), std::string::npos) << nl;
+  EXPECT_NE(nl.find("Lumacrest.ini:12: Klok\"je: de map 'wekker' ontbreekt"), std::string::npos)
+      << nl;
   EXPECT_NE(nl.find("1 probleem."), std::string::npos) << nl;
-  EXPECT_NE(en.find("Lumacrest.ini:12: Klok\"je: the folder 'wekker' is missing"), std::string::npos) << en;
+  EXPECT_NE(en.find("Lumacrest.ini:12: Klok\"je: the folder 'wekker' is missing"),
+            std::string::npos)
+      << en;
   const std::string json = JsonReport(result, "Lumacrest.ini", TCheckLanguage::English);
-  EXPECT_NE(json.find("{\"line\": 12, \"title\": \"Klok\\\"je\", \"code\": \"folder-missing\", \"severity\": \"problem\""),
-            std::string::npos) << json;
+  EXPECT_NE(json.find("{\"line\": 12, \"title\": \"Klok\\\"je\", \"code\": \"folder-missing\", "
+                      "\"severity\": \"problem\""),
+            std::string::npos)
+      << json;
   EXPECT_NE(json.find("\"problems\": 1"), std::string::npos) << json;
 }
 

@@ -20,7 +20,9 @@
 
 namespace {
 
-std::vector<std::string> Lines(const TStringList& List) { return {List.begin(), List.end()}; }
+std::vector<std::string> Lines(const TStringList& List) {
+  return {List.begin(), List.end()};
+}
 
 std::vector<std::string> Split(std::string_view Text) {
   TStringList list;
@@ -66,7 +68,7 @@ TEST(MenuFileRules, KeyTestAndKeyValue) {
   } cases[] = {
       {"CDTITEL=Mijn CD", "CDTITEL=", true, "Mijn CD"},
       {"CDTITEL=", "CDTITEL=", true, ""},
-      {"  CDTITEL=Mijn CD", "CDTITEL=", true, "L=Mijn CD"},  // value begins inside the key
+      {"  CDTITEL=Mijn CD", "CDTITEL=", true, "L=Mijn CD"},      // value begins inside the key
       {"xxxxxxxxxxCDTITEL=A", "CDTITEL=", true, "xxCDTITEL=A"},  // ... or before it
       {"cdtitel=Mijn CD", "CDTITEL=", false, ""},
       {"TITEL=Dammen extra", "TITEL=Dammen", true, " extra"},
@@ -100,12 +102,28 @@ TEST(MenuFileLoad, WorkedExample) {
   EXPECT_EQ(header.WelcomeSound, "welkom.wav");
   EXPECT_EQ(header.Email, "");
   EXPECT_EQ(header.Homepage, MAKER_HOMEPAGE);
-  const std::vector<std::string> expected = {
-      "CDTITEL=Mijn Software-CD", "WELKOM=welkom.wav", "[Programma 1]", "SOORT=Spellen",
-      "TITEL=Schaakmat", "DIRC=schaak", "EXEC=setup.exe", "[Programma 2]", "SOORT=Hulpmiddelen",
-      "TITEL=Klokje", "DIRC=klok", "EXEC=install.exe", "[Programma 3]", "SOORT=Spellen",
-      "TITEL=Dammen", "DIRC=dam", "EXEC=setup.exe", "[Programma 4]", "SOORT=spellen",
-      "TITEL=Puzzel", "DIRC=puzzel", "EXEC=start.exe"};
+  const std::vector<std::string> expected = {"CDTITEL=Mijn Software-CD",
+                                             "WELKOM=welkom.wav",
+                                             "[Programma 1]",
+                                             "SOORT=Spellen",
+                                             "TITEL=Schaakmat",
+                                             "DIRC=schaak",
+                                             "EXEC=setup.exe",
+                                             "[Programma 2]",
+                                             "SOORT=Hulpmiddelen",
+                                             "TITEL=Klokje",
+                                             "DIRC=klok",
+                                             "EXEC=install.exe",
+                                             "[Programma 3]",
+                                             "SOORT=Spellen",
+                                             "TITEL=Dammen",
+                                             "DIRC=dam",
+                                             "EXEC=setup.exe",
+                                             "[Programma 4]",
+                                             "SOORT=spellen",
+                                             "TITEL=Puzzel",
+                                             "DIRC=puzzel",
+                                             "EXEC=start.exe"};
   EXPECT_EQ(Lines(lines), expected);
 
   // The window's load leaves out the blank lines at once: the same lines, the same header.
@@ -124,16 +142,20 @@ TEST(MenuFileLoad, HeaderValues) {
   } cases[] = {
       {"defaults", "[x]\nSOORT=a\n", {DEFAULT_CD_TITLE, "", "", MAKER_HOMEPAGE}},
       {"empty file", "", {DEFAULT_CD_TITLE, "", "", MAKER_HOMEPAGE}},
-      {"all four", "EMAIL=mailto:a@b.nl\nHOMEPAGE=https://b.nl\nWELKOM=w.wav\nCDTITEL=T\n",
+      {"all four",
+       "EMAIL=mailto:a@b.nl\nHOMEPAGE=https://b.nl\nWELKOM=w.wav\nCDTITEL=T\n",
        {"T", "mailto:a@b.nl", "w.wav", "https://b.nl"}},
       {"key alone empties the title", "CDTITEL=\n", {"", "", "", MAKER_HOMEPAGE}},
       {"key further in", "  CDTITEL=Mijn CD\n", {"L=Mijn CD", "", "", MAKER_HOMEPAGE}},
       {"two keys set only the first in key order, from its fixed position",
-       "EMAIL=x CDTITEL=y\n", {"CDTITEL=y", "", "", MAKER_HOMEPAGE}},
-      {"a key inside an entry line", "[p]\nTITEL=Post EMAIL=van mij\n",
+       "EMAIL=x CDTITEL=y\n",
+       {"CDTITEL=y", "", "", MAKER_HOMEPAGE}},
+      {"a key inside an entry line",
+       "[p]\nTITEL=Post EMAIL=van mij\n",
        {DEFAULT_CD_TITLE, "Post EMAIL=van mij", "", MAKER_HOMEPAGE}},
       {"lower case is no key", "cdtitel=x\nemail=y\n", {DEFAULT_CD_TITLE, "", "", MAKER_HOMEPAGE}},
-      {"the last line wins", "CDTITEL=a\nCDTITEL=b\nHOMEPAGE=h1\nHOMEPAGE=h2\n",
+      {"the last line wins",
+       "CDTITEL=a\nCDTITEL=b\nHOMEPAGE=h1\nHOMEPAGE=h2\n",
        {"b", "", "", "h2"}},
       {"header after blank lines", "\n\t\nCDTITEL=na leeg\n", {"na leeg", "", "", MAKER_HOMEPAGE}},
       {"NUL ends the menu", "CDTITEL=a\n\0CDTITEL=b\n"s, {"a", "", "", MAKER_HOMEPAGE}},
@@ -152,8 +174,7 @@ TEST(MenuFileLoad, HeaderValues) {
 
 TEST(MenuFileLoad, BlankLinesGo) {
   TStringList lines;
-  lines.SetText(
-      "\n \n\t\t\n\x01\x1f \x7f\nSOORT=a\n\n\nTITEL=b\n \x20\r\nCDTITEL=c\n\v\f\n[x]\n");
+  lines.SetText("\n \n\t\t\n\x01\x1f \x7f\nSOORT=a\n\n\nTITEL=b\n \x20\r\nCDTITEL=c\n\v\f\n[x]\n");
   ScanMenuLines(lines);
   // 0x7F is above 32: that line is not blank.
   EXPECT_EQ(Lines(lines),
@@ -166,8 +187,9 @@ TEST(MenuFileLoad, MissingOrUnreadableFileRaises) {
   ASSERT_EQ(mkfifo((folder.Path() / "pipe.ini").c_str(), 0600), 0);
   TStringList lines;
   // None waits: a pipe without a writer, a device without an end.
-  for (std::string name : {(folder.Path() / "missing.ini").string(), (folder.Path() / "folder.ini").string(),
-                           (folder.Path() / "pipe.ini").string(), std::string("/dev/zero")}) {
+  for (std::string name :
+       {(folder.Path() / "missing.ini").string(), (folder.Path() / "folder.ini").string(),
+        (folder.Path() / "pipe.ini").string(), std::string("/dev/zero")}) {
     SCOPED_TRACE(name);
     EXPECT_THROW(lines.LoadFromFile(name), EFOpenError);
     EXPECT_THROW(LoadMenuFile(lines, name), EFOpenError);
@@ -235,7 +257,8 @@ TEST(MenuFileLoad, HostileMenusAreBounded) {
        "[p]\nx" + run + run + "\nSOORT=Spel\nTITEL=" + run + "b\nDIRC=d\nEXEC=e\n", 0, 200,
        [&](const TStringList& Lines, const TMenuHeader&) {
          const std::string title = run + "b";
-         return FindLine(Lines, title) == 3 && FindEntryLine(Lines, 0, KEY_TITEL + title, KEY_DIRC) == 3 &&
+         return FindLine(Lines, title) == 3 &&
+                FindEntryLine(Lines, 0, KEY_TITEL + title, KEY_DIRC) == 3 &&
                 FindEntryLine(Lines, 0, "SOORT=Spel", KEY_TITEL) == 2;
        }},
       {"nothing but line ends", std::string(4 << 20, '\n'), 0, 60,
@@ -257,7 +280,8 @@ TEST(MenuFileLoad, HostileMenusAreBounded) {
       const TMenuHeader header = ScanMenuLines(lines);
       return c.Right(lines, header);
     });
-    EXPECT_TRUE(bounded.Passed) << bounded.Why << " (" << bounded.Seconds << " s, " << bounded.GrownMb << " MB)";
+    EXPECT_TRUE(bounded.Passed) << bounded.Why << " (" << bounded.Seconds << " s, "
+                                << bounded.GrownMb << " MB)";
   }
 
   // One byte more, or one line more, is refused, read no further than needed to tell; the
@@ -270,8 +294,10 @@ TEST(MenuFileLoad, HostileMenusAreBounded) {
   } refusals[] = {
       {"a byte more than allowed", header, MAX_MENU_FILE_BYTES + 1,
        "Menu file \"" + file + "\" is larger than 64 MB"},
-      {"a gigabyte", header, std::uintmax_t{1} << 30, "Menu file \"" + file + "\" is larger than 64 MB"},
-      {"a line more than allowed", lines + "a\n", 0, "Menu file \"" + file + "\" has more than 8000000 lines"},
+      {"a gigabyte", header, std::uintmax_t{1} << 30,
+       "Menu file \"" + file + "\" is larger than 64 MB"},
+      {"a line more than allowed", lines + "a\n", 0,
+       "Menu file \"" + file + "\" has more than 8000000 lines"},
   };
   for (const auto& c : refusals) {
     SCOPED_TRACE(c.Name);
@@ -287,7 +313,8 @@ TEST(MenuFileLoad, HostileMenusAreBounded) {
       }
       return false;
     });
-    EXPECT_TRUE(refused.Passed) << refused.Why << " (" << refused.Seconds << " s, " << refused.GrownMb << " MB)";
+    EXPECT_TRUE(refused.Passed) << refused.Why << " (" << refused.Seconds << " s, "
+                                << refused.GrownMb << " MB)";
   }
 }
 

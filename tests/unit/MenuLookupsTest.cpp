@@ -23,7 +23,9 @@ const TStringList& Fill(TStringList& List, const TLines& Lines) {
   return List;
 }
 
-std::vector<std::string> Items(const TStringList& List) { return {List.begin(), List.end()}; }
+std::vector<std::string> Items(const TStringList& List) {
+  return {List.begin(), List.end()};
+}
 
 std::vector<std::string> Categories(const TStringList& MenuLines) {
   TStringList list;
@@ -55,26 +57,50 @@ TEST(MenuLookups, Categories) {
     std::vector<std::string> Expected;
   } cases[] = {
       {"worked example",
-       TLines({"CDTITEL=Mijn Software-CD", "WELKOM=welkom.wav", "[Programma 1]", "SOORT=Spellen",
-              "TITEL=Schaakmat", "DIRC=schaak", "EXEC=setup.exe", "[Programma 2]",
-              "SOORT=Hulpmiddelen", "TITEL=Klokje", "DIRC=klok", "EXEC=install.exe",
-              "[Programma 3]", "SOORT=Spellen", "TITEL=Dammen", "DIRC=dam", "EXEC=setup.exe",
-              "[Programma 4]", "SOORT=spellen", "TITEL=Puzzel", "DIRC=puzzel", "EXEC=start.exe"}),
+       TLines({"CDTITEL=Mijn Software-CD",
+               "WELKOM=welkom.wav",
+               "[Programma 1]",
+               "SOORT=Spellen",
+               "TITEL=Schaakmat",
+               "DIRC=schaak",
+               "EXEC=setup.exe",
+               "[Programma 2]",
+               "SOORT=Hulpmiddelen",
+               "TITEL=Klokje",
+               "DIRC=klok",
+               "EXEC=install.exe",
+               "[Programma 3]",
+               "SOORT=Spellen",
+               "TITEL=Dammen",
+               "DIRC=dam",
+               "EXEC=setup.exe",
+               "[Programma 4]",
+               "SOORT=spellen",
+               "TITEL=Puzzel",
+               "DIRC=puzzel",
+               "EXEC=start.exe"}),
        {"Hulpmiddelen", "Spellen"}},
       {"before the first section line nothing counts",
-       TLines({"SOORT=Vroeg", "[p]", "SOORT=Laat", "[q]", "SOORT=Vroeg"}), {"Laat", "Vroeg"}},
+       TLines({"SOORT=Vroeg", "[p]", "SOORT=Laat", "[q]", "SOORT=Vroeg"}),
+       {"Laat", "Vroeg"}},
       {"no section line", TLines({"SOORT=Spellen", "TITEL=Dammen"}), {}},
-      {"the first spelling met wins", TLines({"[p]", "SOORT=spellen", "SOORT=SPELLEN", "SOORT=Spellen"}),
+      {"the first spelling met wins",
+       TLines({"[p]", "SOORT=spellen", "SOORT=SPELLEN", "SOORT=Spellen"}),
        {"spellen"}},
       {"accents sort with their base letter",
        TLines({"[p]", "SOORT=Zee", "SOORT=\xc3\x89\xc3\xa9n", "SOORT=Drie", "SOORT=Eenvoud",
-              "SOORT=Ezel"}),
+               "SOORT=Ezel"}),
        {"Drie", "\xc3\x89\xc3\xa9n", "Eenvoud", "Ezel", "Zee"}},
       {"an empty name sorts first", TLines({"[p]", "SOORT=Spellen", "SOORT="}), {"", "Spellen"}},
       {"a key further in takes its value from the fixed position",
-       TLines({"[p]", "xxSOORT=Spellen"}), {"T=Spellen"}},
-      {"the section line's own key counts", TLines({"[SOORT=Binnen", "[SOORT=binnen"}), {"=Binnen"}},
-      {"a name that begins another", TLines({"[p]", "SOORT=Spel", "SOORT=Spellen"}), {"Spel", "Spellen"}},
+       TLines({"[p]", "xxSOORT=Spellen"}),
+       {"T=Spellen"}},
+      {"the section line's own key counts",
+       TLines({"[SOORT=Binnen", "[SOORT=binnen"}),
+       {"=Binnen"}},
+      {"a name that begins another",
+       TLines({"[p]", "SOORT=Spel", "SOORT=Spellen"}),
+       {"Spel", "Spellen"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -87,10 +113,23 @@ TEST(MenuLookups, Categories) {
 
 // One pass gives what the step-by-step passes give, on menus that mix every kind of line.
 TEST(MenuLookups, OnePassMatchesEveryPassOnRandomMenus) {
-  const char* vocabulary[] = {"[p]", "[", "SOORT=Spellen", "SOORT=spellen", "SOORT=SPELLEN",
-                              "SOORT=\xc3\xa9\xc3\xa9n", "SOORT=\xc3\x89\xc3\x89N", "SOORT=een",
-                              "SOORT=", "SOORT=Spel", "  SOORT=Spellen", "xSOORT=ab", "TITEL=Dammen",
-                              "SOORT=caf\xe9", "SOORT=Caf\xc3\xa9", "DIRC=dam", "SOORT=Zee "};
+  const char* vocabulary[] = {"[p]",
+                              "[",
+                              "SOORT=Spellen",
+                              "SOORT=spellen",
+                              "SOORT=SPELLEN",
+                              "SOORT=\xc3\xa9\xc3\xa9n",
+                              "SOORT=\xc3\x89\xc3\x89N",
+                              "SOORT=een",
+                              "SOORT=",
+                              "SOORT=Spel",
+                              "  SOORT=Spellen",
+                              "xSOORT=ab",
+                              "TITEL=Dammen",
+                              "SOORT=caf\xe9",
+                              "SOORT=Caf\xc3\xa9",
+                              "DIRC=dam",
+                              "SOORT=Zee "};
   std::mt19937 random(11);
   for (int menu = 0; menu < 300; ++menu) {
     TStringList lines;
@@ -103,9 +142,9 @@ TEST(MenuLookups, OnePassMatchesEveryPassOnRandomMenus) {
 
 TEST(MenuLookups, EntryLines) {
   TStringList list;
-  const TStringList& menu = Fill(list, {"[p]", "SOORT=Spellen", "TITEL=Dammen", "DIRC=dam",
-                                  "SOORT=Spellen", "DIRC=geen titel", "SOORT=Spellenpret",
-                                  "TITEL=Puzzel", "SOORT=Spel", "TITEL=Kaart"});
+  const TStringList& menu = Fill(
+      list, {"[p]", "SOORT=Spellen", "TITEL=Dammen", "DIRC=dam", "SOORT=Spellen", "DIRC=geen titel",
+             "SOORT=Spellenpret", "TITEL=Puzzel", "SOORT=Spel", "TITEL=Kaart"});
   struct {
     const char* Name;
     int From;
@@ -144,11 +183,89 @@ TEST(MenuLookups, AMatchOnTheLastLineReadsPastTheEnd) {
 
 TEST(MenuLookups, LineWithText) {
   TStringList list;
-  const TStringList& menu = Fill(list, {"CDTITEL=Alles over Dammen", "[p]", "SOORT=Spellen", "TITEL=Dammen"});
+  const TStringList& menu =
+      Fill(list, {"CDTITEL=Alles over Dammen", "[p]", "SOORT=Spellen", "TITEL=Dammen"});
   EXPECT_EQ(FindLine(menu, "Dammen"), 0);
   EXPECT_EQ(FindLine(menu, "TITEL=Dammen"), 3);
   EXPECT_EQ(FindLine(menu, "Schaak"), -1);
   EXPECT_EQ(FindLine(menu, ""), -1);
+}
+
+// The titles of a category arrive in file order; a key on the last line raises the index
+// error after the titles before it were handed over, as the window lists them.
+TEST(MenuLookups, TitlesOfACategory) {
+  TStringList list;
+  const TStringList& menu =
+      Fill(list, {"[a]", "SOORT=Spellen", "TITEL=Schaak", "DIRC=s", "[b]", "SOORT=Hulp",
+                  "TITEL=Klok", "[c]", "SOORT=Spellen", "TITEL=Dammen", "SOORT=Spellen"});
+  std::vector<std::string> titles;
+  auto add = [&](const std::string& Title) { titles.push_back(Title); };
+  CollectTitles(menu, "Hulp", add);
+  EXPECT_EQ(titles, std::vector<std::string>({"Klok"}));
+  titles.clear();
+  EXPECT_THROW(CollectTitles(menu, "Spellen", add), EStringListError);
+  EXPECT_EQ(titles, std::vector<std::string>({"Schaak", "Dammen"}));
+}
+
+TEST(MenuLookups, DescriptionOfATitle) {
+  TStringList list;
+  const TStringList& menu = Fill(list, {"[a]", "TITEL=Dammen", "EXEC=x", "[b]", "TITEL=Dammen",
+                                        "DIRC=dam", "[c]", "TITEL=Dammen", "DIRC=dam2"});
+  const int first = FindTitleEntry(menu, 0, "Dammen");
+  ASSERT_EQ(first, 4);
+  EXPECT_EQ(DescriptionFile(menu, first), ".\\dam\\comments.txt");
+  EXPECT_EQ(FindTitleEntry(menu, first + 1, "Dammen"), 7);
+  EXPECT_EQ(FindTitleEntry(menu, 0, "Schaak"), -1);
+}
+
+TEST(MenuLookups, InstallerOfATitle) {
+  using R = TInstallLookup;
+  struct {
+    const char* Name;
+    TLines Menu;
+    R::TResult Result;
+    int Line;
+    std::string Folder, Installer;
+  } cases[] = {
+      {"found",
+       {"[p]", "TITEL=Klok", "DIRC=klok", "EXEC=setup.exe"},
+       R::irFound,
+       1,
+       "klok",
+       "setup.exe"},
+      // The first line holding the title anywhere, even the CD's own title.
+      {"first holder",
+       {"CDTITEL=Klok", "DIRC=cd", "EXEC=cd.exe", "TITEL=Klok", "DIRC=klok", "EXEC=s"},
+       R::irFound,
+       0,
+       "cd",
+       "cd.exe"},
+      {"no title line",
+       {"[p]", "TITEL=Dammen", "DIRC=dam", "EXEC=s"},
+       R::irNoTitleLine,
+       -1,
+       " ",
+       " "},
+      {"no folder",
+       {"[p]", "TITEL=Klok", "EXEC=setup.exe", "DIRC=klok"},
+       R::irNoFolder,
+       1,
+       " ",
+       " "},
+      {"no installer", {"[p]", "TITEL=Klok", "DIRC=klok", "[q]"}, R::irNoInstaller, 1, " ", " "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TStringList list;
+    const TInstallLookup found = FindInstaller(Fill(list, c.Menu), "Klok");
+    EXPECT_EQ(found.Result, c.Result);
+    EXPECT_EQ(found.Line, c.Line);
+    EXPECT_EQ(found.Folder, c.Folder);
+    EXPECT_EQ(found.Installer, c.Installer);
+  }
+  // The folder line read past the end raises the list's index error.
+  TStringList list;
+  EXPECT_THROW(FindInstaller(Fill(list, {"[p]", "TITEL=Klok"}), "Klok"), EStringListError);
 }
 
 }  // namespace
@@ -210,7 +327,8 @@ TEST(MenuLookups, ManyTextsAtOnceMatchEachAlone) {
   }
   // Texts too long for the automaton are looked for on their own, with the same answers.
   TStringList lines;
-  const TStringList& menu = Fill(lines, {"kort", std::string(6000, 'a'), "b" + std::string(5000, 'a'), "a"});
+  const TStringList& menu =
+      Fill(lines, {"kort", std::string(6000, 'a'), "b" + std::string(5000, 'a'), "a"});
   const std::vector<std::string> texts{std::string(5000, 'a'), "b" + std::string(4999, 'a'),
                                        std::string(7000, 'a'), "a"};
   const auto all = FindLinesWithEach(menu, texts);

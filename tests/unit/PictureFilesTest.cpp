@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Embedded.h"
 #include "vcl/PictureFiles.h"
 #include "winapi/Resources.h"
 
@@ -248,13 +249,6 @@ TEST(IcoReader, DamagedIconsRaise) {
       {"mask cut short", good.substr(0, good.size() - 1)},
   };
   ExpectRefused(ReadIcoFile, cases, "Icon image is not valid", true);
-}
-
-std::string_view Embedded(const char* Name, LPCSTR Type = RT_RCDATA) {
-  const HRSRC found = FindResourceA(nullptr, Name, Type);
-  if (!found) return {};
-  return {static_cast<const char*>(LockResource(LoadResource(nullptr, found))),
-          SizeofResource(nullptr, found)};
 }
 
 TEST(JpegReader, ReadsTheBackgroundAndRefusesDamage) {

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "common/Embedded.h"
 #include "common/PacedOutput.h"
+#include "common/PcmSamples.h"
 #include "common/RecordingOutput.h"
 #include "common/TempFolder.h"
 #include "common/Wav.h"
@@ -21,29 +23,7 @@
 
 namespace {
 
-std::vector<std::int16_t> Samples(TPcmSource& Sound) {
-  std::vector<std::int16_t> out, chunk(1024 * static_cast<std::size_t>(Sound.Channels()));
-  for (std::size_t n; (n = Sound.Read(chunk.data(), 1024)) > 0;)
-    out.insert(out.end(), chunk.begin(),
-               chunk.begin() + static_cast<std::ptrdiff_t>(n * Sound.Channels()));
-  return out;
-}
-
-// Puts Entries in place of the embedded resources for its lifetime.
-class TResources {
- public:
-  explicit TResources(std::vector<TResource> Entries) : FEntries(std::move(Entries)) {
-    FTable = {FEntries.data(), FEntries.size()};
-    SetResourceTable(&FTable);
-  }
-  ~TResources() { SetResourceTable(nullptr); }
-  TResources(const TResources&) = delete;
-  TResources& operator=(const TResources&) = delete;
-
- private:
-  std::vector<TResource> FEntries;
-  TResourceTable FTable{};
-};
+using TResources = TScopedResources;
 
 const unsigned char kA[] = {1}, kB[] = {2, 2}, kC[] = {3, 3, 3};
 
@@ -97,7 +77,7 @@ TEST(Resources, TheButtonSoundsAreEmbeddedAsBuilt) {
     ASSERT_NE(sound, nullptr) << "the decoder cannot read it";
     EXPECT_EQ(sound->SampleRate(), 22050);
     EXPECT_EQ(sound->Channels(), 1);
-    const std::vector<std::int16_t> samples = Samples(*sound);
+    const std::vector<std::int16_t> samples = AllSamples(*sound);
     EXPECT_EQ(samples.size(), c.Samples);
     // Not silence: every one of them is heard.
     int loud = 0;
@@ -134,7 +114,7 @@ TEST(PlaySoundResource, APlayableSoundPlaysAndAnythingElseGivesTheDefaultSound) 
        entry("TOO_LONG", tooLong), entry("NO_SAMPLES", noSamples), entry("ZERO_RATE", zeroRate),
        entry("TRUNCATED", truncated), entry("GARBAGE", garbage), entry("LIST_OVERRUN", listOverrun),
        entry("BAD_FLAC", flac), entry("AIFF", aiff), TResource{"WAVE", "EMPTY", 0, nullptr, 0}});
-  const std::vector<std::int16_t> bell = Samples(*DefaultSound());
+  const std::vector<std::int16_t> bell = AllSamples(*DefaultSound());
   const std::vector<std::int16_t> played(300, 1234);
 
   struct TCase {
@@ -184,7 +164,8 @@ TEST(SoundFiles, DamagedFilesAreRefusedWithoutHangingAndGoodOnesPlay) {
       {"good.wav", good, true},
       {"empty.wav", "", false},
       {"cut-off.wav", good.substr(0, good.size() - 10), false},
-      {"list-overrun.wav", good.substr(0, 36) + "LIST" + std::string(4, '\xff') + "INFOISRT", false},
+      {"list-overrun.wav", good.substr(0, 36) + "LIST" + std::string(4, '\xff') + "INFOISRT",
+       false},
       {"text.wav", "Dit is geen geluid.\n", false},
   };
   for (const TCase& c : cases) {
@@ -192,15 +173,16 @@ TEST(SoundFiles, DamagedFilesAreRefusedWithoutHangingAndGoodOnesPlay) {
     const auto sound = OpenSoundFile(folder.Write(c.Name, c.Bytes));
     EXPECT_EQ(sound != nullptr, c.Opens);
     if (sound) {
-      EXPECT_EQ(Samples(*sound), std::vector<std::int16_t>(300, 1234));
+      EXPECT_EQ(AllSamples(*sound), std::vector<std::int16_t>(300, 1234));
     }
   }
   EXPECT_EQ(OpenSoundFile((folder.Path() / "missing.wav").string()), nullptr);
   // Only regular files: a pipe would wait for a writer, a device never end.
   ASSERT_EQ(mkfifo((folder.Path() / "pipe.wav").c_str(), 0600), 0);
   std::filesystem::create_directory(folder.Path() / "folder.wav");
-  for (std::string name : {(folder.Path() / "pipe.wav").string(), (folder.Path() / "folder.wav").string(),
-                           std::string("/dev/zero"), std::string("/dev/urandom")}) {
+  for (std::string name :
+       {(folder.Path() / "pipe.wav").string(), (folder.Path() / "folder.wav").string(),
+        std::string("/dev/zero"), std::string("/dev/urandom")}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(OpenSoundFile(name), nullptr);
   }
@@ -234,7 +216,7 @@ TEST(PlaySoundWait, EndsWithTheSoundOrAtItsLimit) {
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   EXPECT_TRUE(PlaySoundWaitA(pipe.c_str(), nullptr, SND_FILENAME, 20000));
   ASSERT_EQ(output.Plays().size(), 3u);
-  EXPECT_EQ(output.Plays()[2].Samples, Samples(*DefaultSound()));
+  EXPECT_EQ(output.Plays()[2].Samples, AllSamples(*DefaultSound()));
 }
 
 }  // namespace

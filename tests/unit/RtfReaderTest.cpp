@@ -59,22 +59,35 @@ TEST(RtfReader, Text) {
        Doc("\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\~x\\_\\-y"),
        {"\xe2\x80\x94\xe2\x80\x93\xe2\x80\xa2\xe2\x80\x98\xe2\x80\x99\xe2\x80\x9c\xe2\x80\x9d"
         "\xc2\xa0x\xe2\x80\x91y"}},
-      {"\\'hh in the document's code page", Doc("caf\\'e9 \\'80 \\'93x\\'94"),
+      {"\\'hh in the document's code page",
+       Doc("caf\\'e9 \\'80 \\'93x\\'94"),
        {"caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d"}},
-      {"\\'hh in a font's character set", Doc("{\\f2 \\'b3\\'f3d\\'9f} {\\f3 \\'c4\\'e0}"),
-       {"\xc5\x82\xc3\xb3" "d\xc5\xba \xd0\x94\xd0\xb0"}},
-      {"another document code page", "{\\rtf1\\ansi\\ansicpg1251 \\'c4\\'e0}", {"\xd0\x94\xd0\xb0"}},
+      {"\\'hh in a font's character set",
+       Doc("{\\f2 \\'b3\\'f3d\\'9f} {\\f3 \\'c4\\'e0}"),
+       {"\xc5\x82\xc3\xb3"
+        "d\xc5\xba \xd0\x94\xd0\xb0"}},
+      {"another document code page",
+       "{\\rtf1\\ansi\\ansicpg1251 \\'c4\\'e0}",
+       {"\xd0\x94\xd0\xb0"}},
       {"the Mac code page", "{\\rtf1\\mac caf\\'8e}", {"caf\xc3\xa9"}},
       {"\\uN skips one stand-in", Doc("\\u8364\\'80 \\u8364?x"), {"\xe2\x82\xac \xe2\x82\xacx"}},
-      {"\\uc0 and \\uc2", Doc("{\\uc0\\u233 e}{\\uc2\\u26085\\'93\\'fa!}"),
-       {"\xc3\xa9" "e\xe6\x97\xa5!"}},
+      {"\\uc0 and \\uc2",
+       Doc("{\\uc0\\u233 e}{\\uc2\\u26085\\'93\\'fa!}"),
+       {"\xc3\xa9"
+        "e\xe6\x97\xa5!"}},
       {"negative \\uN", Doc("\\u-3913?\\u-24?"), {"\xe2\x80\xa2\xef\xbf\xa8"}},
       {"a surrogate pair", Doc("\\u-10179?\\u-8704?"), {"\xf0\x9f\x98\x80"}},
       {"a lone surrogate", Doc("\\u-8704?x"), {"\xef\xbf\xbdx"}},
-      {"a high surrogate is not joined to a later low one", Doc("\\u-10179?ab\\u-8704?"),
-       {"\xef\xbf\xbd" "ab\xef\xbf\xbd"}},
-      {"the stand-in skip ends with the group", Doc("{\\uc3\\u233}abc"), {"\xc3\xa9" "abc"}},
-      {"symbol font bullets", Doc("{\\f1\\'b7}{\\f4\\'a7}{\\f1\\u-3913 ?}{\\f1 a}"),
+      {"a high surrogate is not joined to a later low one",
+       Doc("\\u-10179?ab\\u-8704?"),
+       {"\xef\xbf\xbd"
+        "ab\xef\xbf\xbd"}},
+      {"the stand-in skip ends with the group",
+       Doc("{\\uc3\\u233}abc"),
+       {"\xc3\xa9"
+        "abc"}},
+      {"symbol font bullets",
+       Doc("{\\f1\\'b7}{\\f4\\'a7}{\\f1\\u-3913 ?}{\\f1 a}"),
        {"\xe2\x80\xa2\xe2\x96\xaa\xe2\x80\xa2\xce\xb1"}},
       {"list numbers and bullets as written",
        Doc("{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}Een\\par"
@@ -84,7 +97,8 @@ TEST(RtfReader, Text) {
        Doc("\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row"
            "\\trowd\\cellx1000\\cellx2000\\pard\\intbl C\\cell\\cell\\row\\pard Na\\par"),
        {"A", "B", "C", "", "Na"}},
-      {"fields show their result", Doc("{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt Klik}}"),
+      {"fields show their result",
+       Doc("{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt Klik}}"),
        {"Klik"}},
       {"hidden text", Doc("zie {\\v verborgen}hier"), {"zie hier"}},
       {"destinations left out",
@@ -95,11 +109,17 @@ TEST(RtfReader, Text) {
       {"an unknown destination without \\* is read", Doc("{\\onbekend zichtbaar}"), {"zichtbaar"}},
       {"\\bin data is no text", Doc("a\\bin3 {}\\b"), {"ab"}},
       {"a \\bin longer than the file", Doc("a\\bin99999999 xyz"), {"a"}},
-      {"control characters show as nothing", Doc(std::string("a\x01" "b\x7f" "c")), {"ab\x7f" "c"}},
+      {"control characters show as nothing",
+       Doc(std::string("a\x01"
+                       "b\x7f"
+                       "c")),
+       {"ab\x7f"
+        "c"}},
       {"text after the closing brace is ignored", Doc("binnen") + "buiten\\par", {"binnen"}},
       {"a document cut short", "{\\rtf1 {\\b half", {"half"}},
       {"an empty document", "{\\rtf1}", {}},
-      {"a section or page break ends a paragraph", Doc("a\\sect b\\page\\par c\\page d\\par\\par"),
+      {"a section or page break ends a paragraph",
+       Doc("a\\sect b\\page\\par c\\page d\\par\\par"),
        {"a", "b", "c", "d", ""}},
   };
   for (const auto& c : cases) {
@@ -229,22 +249,27 @@ TEST(RtfReader, DocumentsOfWordProcessors) {
        "rekenen/comments.txt",
        {"Rekenmachine",
         "Een rekenmachine voor school en kantoor, met oude en nieuwe functies, een rode knop en "
-        "gele markering. Prijs: \xe2\x82\xac 5, caf\xc3\xa9, na\xc3\xaf" "ef.",
+        "gele markering. Prijs: \xe2\x82\xac 5, caf\xc3\xa9, na\xc3\xaf"
+        "ef.",
         li + "Optellen en aftrekken", li + "Wortels en machten", "1.\tInstalleer", "2.\tStart",
         "Versie 2.1" + kLineBreak + "Tarnwick", "Naam:\tRekenmachine"}},
       {"Word",
        "fotos/comments.txt",
        {"Fotoalbum",
-        "Bewaar uw foto\xe2\x80\x99s in albums, met bijschriften en kleuren. Prijs: \xe2\x82\xac 12, "
-        "ook voor \xd0\x94\xd0\xb0 en \xc5\x81\xc3\xb3" "d\xc5\xba. Nieuw!",
+        "Bewaar uw foto\xe2\x80\x99s in albums, met bijschriften en kleuren. Prijs: \xe2\x82\xac "
+        "12, "
+        "ook voor \xd0\x94\xd0\xb0 en \xc5\x81\xc3\xb3"
+        "d\xc5\xba. Nieuw!",
         li + "Diavoorstelling", li + "Afdrukken op A3 A4", "1.\tFoto\xe2\x80\x99s kiezen",
         "2.\tAlbum maken", "", "Nodig", "200 MB", "www.tarnwick.nl", ""}},
       {"LibreOffice",
        "taal/comments.txt",
        {"Taaltrainer",
-        "Oefen woordjes in vijf talen: Nederlands, Engels, Frans (fran\xc3\xa7" "ais), Grieks "
+        "Oefen woordjes in vijf talen: Nederlands, Engels, Frans (fran\xc3\xa7"
+        "ais), Grieks "
         "(\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac) en Russisch "
-        "(\xd1\x80\xd1\x83\xd1\x81\xd1\x81\xd0\xba\xd0\xb8\xd0\xb9). Met uitspraak en reclame zonder reclame, voor "
+        "(\xd1\x80\xd1\x83\xd1\x81\xd1\x81\xd0\xba\xd0\xb8\xd0\xb9). Met uitspraak en reclame "
+        "zonder reclame, voor "
         "\xe2\x82\xac 9,95.",
         li + "Woordenlijsten", li + "Overhoren met punten", "1.\tKies een taal", "2.\tBegin",
         "Taal", "Woorden", "Frans", "2000", "Meer op de website"}},
@@ -272,13 +297,15 @@ TEST(RtfReader, DocumentsOfWordProcessors) {
 // Text as its authors wrote it: East Asian code pages, symbol fonts, notes, Unicode groups,
 // fields and text deep in nested groups.
 TEST(RtfReader, TextAsWritten) {
-  const std::string cjk = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}"
-                          "{\\f1\\fnil\\fcharset134 SimSun;}{\\f2\\fnil\\fcharset129 Gulim;}"
-                          "{\\f3\\fnil\\fcharset136 MingLiU;}{\\f4\\fnil\\fcharset128 MS Mincho;}}";
-  const std::string symbols = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fnil\\fcharset2 Zapf Dingbats;}"
-                              "{\\f2\\fnil\\fcharset2 Wingdings;}{\\f3\\fnil\\fcharset2 Webdings;}"
-                              "{\\f4\\fnil\\fcharset2 Symbol;}{\\f5\\fnil\\fcharset0 OpenSymbol;}"
-                              "{\\f6\\fnil\\fcharset2 Marlett;}}";
+  const std::string cjk =
+      "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}"
+      "{\\f1\\fnil\\fcharset134 SimSun;}{\\f2\\fnil\\fcharset129 Gulim;}"
+      "{\\f3\\fnil\\fcharset136 MingLiU;}{\\f4\\fnil\\fcharset128 MS Mincho;}}";
+  const std::string symbols =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fnil\\fcharset2 Zapf Dingbats;}"
+      "{\\f2\\fnil\\fcharset2 Wingdings;}{\\f3\\fnil\\fcharset2 Webdings;}"
+      "{\\f4\\fnil\\fcharset2 Symbol;}{\\f5\\fnil\\fcharset0 OpenSymbol;}"
+      "{\\f6\\fnil\\fcharset2 Marlett;}}";
   const std::string deep = std::string(600, '{');
   const std::string undeep = std::string(600, '}');
   struct {
@@ -291,22 +318,32 @@ TEST(RtfReader, TextAsWritten) {
        "\\'82\\'a8\\'8c\\'b3\\'8b\\'43\\'82\\'c5\\'82\\'b7\\'82\\'a9\\'81\\'48\\par}",
        {"\xe3\x81\x8a\xe5\x85\x83\xe6\xb0\x97\xe3\x81\xa7\xe3\x81\x99\xe3\x81\x8b\xef\xbc\x9f"}},
       {"a second byte in the ASCII range belongs to its character",
-       "{\\rtf1\\ansi\\ansicpg932 \\'83e\\'83\\\\\\'83\\}x}", {"\xe3\x83\x86\xe3\x82\xbd\xe3\x83\x9e" "x"}},
-      {"half-width katakana are single bytes", "{\\rtf1\\ansi\\ansicpg932 \\'b1\\'b2a}",
-       {"\xef\xbd\xb1\xef\xbd\xb2" "a"}},
+       "{\\rtf1\\ansi\\ansicpg932 \\'83e\\'83\\\\\\'83\\}x}",
+       {"\xe3\x83\x86\xe3\x82\xbd\xe3\x83\x9e"
+        "x"}},
+      {"half-width katakana are single bytes",
+       "{\\rtf1\\ansi\\ansicpg932 \\'b1\\'b2a}",
+       {"\xef\xbd\xb1\xef\xbd\xb2"
+        "a"}},
       {"Chinese, Korean and Big5 by the fonts' character sets",
        cjk + "{\\f1 \\'c4\\'e3\\'ba\\'c3} {\\f2 \\'c7\\'d1\\'b1\\'db} {\\f3 \\'a4\\'a4\\'a4\\'e5}}",
        {"\xe4\xbd\xa0\xe5\xa5\xbd \xed\x95\x9c\xea\xb8\x80 \xe4\xb8\xad\xe6\x96\x87"}},
-      {"Unicode with double-byte stand-ins", cjk + "{\\f4\\uc2\\u12362\\'82\\'a8\\u20803\\'8c\\'b3}}",
+      {"Unicode with double-byte stand-ins",
+       cjk + "{\\f4\\uc2\\u12362\\'82\\'a8\\u20803\\'8c\\'b3}}",
        {"\xe3\x81\x8a\xe5\x85\x83"}},
       {"a lead byte without its second byte stands for nothing", cjk + "{\\f4 a\\'82}b}", {"ab"}},
       {"Zapf Dingbats", symbols + "{\\f1 AH\\'a8}}", {"\xe2\x9c\xa1\xe2\x98\x85\xe2\x99\xa3"}},
-      {"Wingdings", symbols + "{\\f2 J\\'fc\\'9f\\'a7}}", {"\xe2\x98\xba\xe2\x9c\x94\xe2\x80\xa2\xe2\x96\xaa"}},
+      {"Wingdings",
+       symbols + "{\\f2 J\\'fc\\'9f\\'a7}}",
+       {"\xe2\x98\xba\xe2\x9c\x94\xe2\x80\xa2\xe2\x96\xaa"}},
       {"Webdings", symbols + "{\\f3 a}}", {"\xe2\x9c\x94"}},
       {"Symbol", symbols + "{\\f4 G\\'b7\\'a5}}", {"\xce\x93\xe2\x80\xa2\xe2\x88\x9e"}},
-      {"a bullet in a private-use code point in a text font", symbols + "{\\f0\\u61623?}}",
+      {"a bullet in a private-use code point in a text font",
+       symbols + "{\\f0\\u61623?}}",
        {"\xe2\x80\xa2"}},
-      {"OpenSymbol's private bullets", symbols + "{\\f5\\u57356?\\u8226?}}", {"\xe2\x80\xa2\xe2\x80\xa2"}},
+      {"OpenSymbol's private bullets",
+       symbols + "{\\f5\\u57356?\\u8226?}}",
+       {"\xe2\x80\xa2\xe2\x80\xa2"}},
       {"an unknown symbol font keeps its bytes", symbols + "{\\f6 r}}", {"r"}},
       {"the Unicode branch of \\upr", Doc("{\\upr{G}{\\*\\ud{\\uc0\\u915}}}!"), {"\xce\x93!"}},
       {"a SYMBOL field shows its character, not its result",
@@ -323,27 +360,32 @@ TEST(RtfReader, TextAsWritten) {
        Doc(deep + "{\\*\\onbekend weg}zicht{\\v verborgen}baar" + undeep + " na\\par"),
        {"zichtbaar na"}},
       {"a note deep in groups ends with its group",
-       Doc(deep + "a{\\footnote noot}b" + undeep + "c\\par"), {"abc"}},
+       Doc(deep + "a{\\footnote noot}b" + undeep + "c\\par"),
+       {"abc"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(Texts(Read(c.Rtf)), c.Paragraphs);
   }
-  const TRtfDocument notes = Read(Doc("Een{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Noot.}"
-                                      " twee{\\super\\chftn}{\\footnote{\\super\\chftn} Tweede\\par noot.}\\par"));
+  const TRtfDocument notes =
+      Read(Doc("Een{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Noot.}"
+               " twee{\\super\\chftn}{\\footnote{\\super\\chftn} Tweede\\par noot.}\\par"));
   TTexts noteTexts;
   for (const auto& p : notes.Notes) noteTexts.push_back(p.Text());
   EXPECT_EQ(noteTexts, (TTexts{"1 Noot.", "2 Tweede", "noot."}));
   EXPECT_EQ(notes.FormatOf(notes.Paragraphs[0].Runs[1]).Vertical, TRtfVertical::Super);
   // A font's name in its own double-byte code page.
-  const TRtfDocument font = Read("{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset128 \\'82\\'6c\\'82\\'72 "
-                                 "\\'96\\'be\\'92\\'a9;}}\\f0 x}");
-  EXPECT_EQ(font.FormatOf(font.Paragraphs[0].Runs[0]).FontName, "\xef\xbc\xad\xef\xbc\xb3 \xe6\x98\x8e\xe6\x9c\x9d");
+  const TRtfDocument font = Read(
+      "{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset128 \\'82\\'6c\\'82\\'72 "
+      "\\'96\\'be\\'92\\'a9;}}\\f0 x}");
+  EXPECT_EQ(font.FormatOf(font.Paragraphs[0].Runs[0]).FontName,
+            "\xef\xbc\xad\xef\xbc\xb3 \xe6\x98\x8e\xe6\x9c\x9d");
 }
 
 TEST(RtfReader, RaisedLoweredAndCapitals) {
-  const TRtfDocument d = Read(Doc("a{\\super b}{\\sub c}{\\up6 d}{\\dn4 e}{\\caps f}{\\scaps g}"
-                                  "{\\super\\nosupersub h}{\\fs2147483647 i}{\\super\\plain j}"));
+  const TRtfDocument d =
+      Read(Doc("a{\\super b}{\\sub c}{\\up6 d}{\\dn4 e}{\\caps f}{\\scaps g}"
+               "{\\super\\nosupersub h}{\\fs2147483647 i}{\\super\\plain j}"));
   std::vector<std::pair<std::string, TRtfCharFormat>> runs;
   for (const TRtfRun& run : d.Paragraphs.at(0).Runs) runs.emplace_back(run.Text, d.FormatOf(run));
   TRtfCharFormat n;
@@ -371,15 +413,16 @@ TEST(RtfReader, RaisedLoweredAndCapitals) {
 // Tables as the document defines them: cells of their widths, borders, alignment, several
 // paragraphs in a cell, cells merged across and down.
 TEST(RtfReader, Tables) {
-  const TRtfDocument d = Read(Doc(
-      "Voor\\par"
-      "\\trowd\\trleft100\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs"
-      "\\clvertalc\\clmgf\\cellx1100\\clmrg\\cellx2100\\clbrdrt\\brdrnone\\clvmgf\\clvertalb\\cellx4100"
-      "\\pard\\intbl Een\\par twee\\cell\\cell Drie\\cell\\row"
-      "\\trowd\\trbrdrt\\brdrs\\trbrdrv\\brdrdb\\cellx1100\\cellx2100\\clvmrg\\cellx4100"
-      "\\pard\\intbl A\\cell B\\cell\\cell\\row"
-      "\\pard Na\\par"
-      "\\trowd\\cellx500\\intbl X\\cell\\row"));
+  const TRtfDocument d =
+      Read(Doc("Voor\\par"
+               "\\trowd\\trleft100\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs"
+               "\\clvertalc\\clmgf\\cellx1100\\clmrg\\cellx2100\\clbrdrt\\brdrnone\\clvmgf\\clverta"
+               "lb\\cellx4100"
+               "\\pard\\intbl Een\\par twee\\cell\\cell Drie\\cell\\row"
+               "\\trowd\\trbrdrt\\brdrs\\trbrdrv\\brdrdb\\cellx1100\\cellx2100\\clvmrg\\cellx4100"
+               "\\pard\\intbl A\\cell B\\cell\\cell\\row"
+               "\\pard Na\\par"
+               "\\trowd\\cellx500\\intbl X\\cell\\row"));
   TTexts texts;
   std::vector<std::tuple<int, int, int>> places;
   for (const auto& p : d.Paragraphs) {
@@ -387,9 +430,16 @@ TEST(RtfReader, Tables) {
     places.emplace_back(p.Table, p.Row, p.Cell);
   }
   EXPECT_EQ(texts, (TTexts{"Voor", "Een", "twee", "", "Drie", "A", "B", "", "Na", "X"}));
-  EXPECT_EQ(places, (std::vector<std::tuple<int, int, int>>{
-                        {-1, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 0},
-                        {0, 1, 1}, {0, 1, 2}, {-1, 0, 0}, {1, 0, 0}}));
+  EXPECT_EQ(places, (std::vector<std::tuple<int, int, int>>{{-1, 0, 0},
+                                                            {0, 0, 0},
+                                                            {0, 0, 0},
+                                                            {0, 0, 1},
+                                                            {0, 0, 2},
+                                                            {0, 1, 0},
+                                                            {0, 1, 1},
+                                                            {0, 1, 2},
+                                                            {-1, 0, 0},
+                                                            {1, 0, 0}}));
   ASSERT_EQ(d.Tables.size(), 2u);
   const auto& rows = d.Tables[0].Rows;
   ASSERT_EQ(rows.size(), 2u);
@@ -406,35 +456,39 @@ TEST(RtfReader, Tables) {
   EXPECT_EQ(rows[0].Cells[2].Align, TRtfCellAlign::Bottom);
   EXPECT_TRUE(rows[0].Cells[2].VMergeFirst);
   // Row borders reach every cell: the top one, and the inner vertical ones as left and right.
-  for (const auto& cell : rows[1].Cells) EXPECT_EQ(cell.Borders, (std::array<bool, 4>{true, true, false, true}));
+  for (const auto& cell : rows[1].Cells)
+    EXPECT_EQ(cell.Borders, (std::array<bool, 4>{true, true, false, true}));
   EXPECT_TRUE(rows[1].Cells[2].VMerged);
   EXPECT_EQ(d.Tables[1].Rows.at(0).Cells.at(0).RightEdge, 500);
 }
 
 TEST(RtfReader, OtherPicturesKeepTheirSize) {
-  const TRtfDocument d = Read(Doc("{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal0 0100aa}"
-                                  "{\\pict\\emfblip\\picwgoal600\\pichgoal300\\picscalex50 0100}"
-                                  "{\\pict\\dibitmap0\\picw20\\pich10 28000000}"));
+  const TRtfDocument d =
+      Read(Doc("{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal0 0100aa}"
+               "{\\pict\\emfblip\\picwgoal600\\pichgoal300\\picscalex50 0100}"
+               "{\\pict\\dibitmap0\\picw20\\pich10 28000000}"));
   std::vector<std::tuple<TRtfPicture::TKind, std::string, int, int>> pictures;
   for (const auto& run : d.Paragraphs.at(0).Runs)
     if (run.Picture)
-      pictures.emplace_back(run.Picture->Kind, run.Picture->Data, run.Picture->WidthTwips, run.Picture->HeightTwips);
+      pictures.emplace_back(run.Picture->Kind, run.Picture->Data, run.Picture->WidthTwips,
+                            run.Picture->HeightTwips);
   using K = TRtfPicture::TKind;
-  EXPECT_EQ(pictures, (std::vector<std::tuple<K, std::string, int, int>>{
-                          {K::Other, "", 1440, 720}, {K::Other, "", 300, 300}, {K::Other, "", 300, 150}}));
+  EXPECT_EQ(pictures,
+            (std::vector<std::tuple<K, std::string, int, int>>{
+                {K::Other, "", 1440, 720}, {K::Other, "", 300, 300}, {K::Other, "", 300, 150}}));
 }
 
 TEST(RtfReader, NotRichText) {
-  for (std::string bytes : {std::string(), std::string("Gewoon tekst"), std::string("{\\rt"),
-                            std::string("\xef\xbb\xbf{\\rtf1 x}"), std::string(" {\\rtf1 x}"),
-                            std::string("\\rtf1")})
+  for (std::string bytes :
+       {std::string(), std::string("Gewoon tekst"), std::string("{\\rt"),
+        std::string("\xef\xbb\xbf{\\rtf1 x}"), std::string(" {\\rtf1 x}"), std::string("\\rtf1")})
     EXPECT_FALSE(ReadRtf(bytes)) << bytes;
 }
 
 TEST(RtfReader, HostileInputIsBounded) {
   // Deeper than the reader keeps apart: the text still reads, the braces still balance.
-  const std::string deep = "{\\rtf1 " + std::string(100000, '{') + "diep" +
-                           std::string(100000, '}') + "na\\par}";
+  const std::string deep =
+      "{\\rtf1 " + std::string(100000, '{') + "diep" + std::string(100000, '}') + "na\\par}";
   EXPECT_EQ(Texts(Read(deep)), (TTexts{"diepna"}));
   const std::string open = "{\\rtf1 " + std::string(100000, '{') + "open";
   EXPECT_EQ(Texts(Read(open)), (TTexts{"open"}));
@@ -442,12 +496,15 @@ TEST(RtfReader, HostileInputIsBounded) {
   for (int i = 0; i < 1000000; ++i) pairs += "{}";
   EXPECT_EQ(Texts(Read(pairs + "x}")), (TTexts{"x"}));
   // Parameters past the range of a number.
-  EXPECT_EQ(Texts(Read("{\\rtf1\\uc99999999999\\u99999999999 a\\fs-99999999999 b\\f99999999999 c}")),
-            (TTexts{"bc"}));
+  EXPECT_EQ(
+      Texts(Read("{\\rtf1\\uc99999999999\\u99999999999 a\\fs-99999999999 b\\f99999999999 c}")),
+      (TTexts{"bc"}));
 
   // Text past the limit is dropped, the document says so.
   std::string big = "{\\rtf1 ";
-  for (int i = 0; i < 1000; ++i) big += "Honderd tekens per regel, keer op keer, tot de lezer er genoeg van heeft en stopt.\\par\n";
+  for (int i = 0; i < 1000; ++i)
+    big +=
+        "Honderd tekens per regel, keer op keer, tot de lezer er genoeg van heeft en stopt.\\par\n";
   const std::optional<TRtfDocument> cut = ReadRtf(big, 1000);
   ASSERT_TRUE(cut);
   EXPECT_TRUE(cut->Truncated);

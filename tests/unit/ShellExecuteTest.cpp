@@ -35,8 +35,8 @@ using TLines = std::vector<std::string>;
 // A script that reports how it was started: its $0, its current folder, its session, its
 // arguments, one per line, into $LUMACREST_TEST_OUT/ID (whole, or not at all).
 std::string Reporter(const std::string& Id, bool ShebangLine = true) {
-  return std::string(ShebangLine ? "#!/bin/sh\n" : "") +
-         "out=\"$LUMACREST_TEST_OUT/" + Id + "\"\n"
+  return std::string(ShebangLine ? "#!/bin/sh\n" : "") + "out=\"$LUMACREST_TEST_OUT/" + Id +
+         "\"\n"
          "{ printf '%s\\n' \"$0\" \"$PWD\" \"$(sed 's/.*) //' /proc/$$/stat | cut -d' ' -f4)\"\n"
          "  for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
          "mv \"$out.part\" \"$out\"\n";
@@ -50,13 +50,17 @@ class TEnvironment {
       const char* old = std::getenv(Name.c_str());
       FSaved[Name] = old ? std::optional<std::string>(old) : std::nullopt;
     }
-    if (Value) setenv(Name.c_str(), Value, 1);
-    else unsetenv(Name.c_str());
+    if (Value)
+      setenv(Name.c_str(), Value, 1);
+    else
+      unsetenv(Name.c_str());
   }
   ~TEnvironment() {
     for (const auto& [name, value] : FSaved) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
   }
 
@@ -71,9 +75,10 @@ class ShellOpen : public testing::Test {
     fs::current_path(FCd.Path());
     FEnv.Set("LUMACREST_TEST_OUT", FOut.Path().c_str());
     // xdg-open without a desktop: straight to $BROWSER, here a script that records.
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION",
-                             "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "DESKTOP_SESSION",
-                             "LXQT_SESSION_CONFIG", "DBUS_SESSION_BUS_ADDRESS"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION",
+          "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "DESKTOP_SESSION",
+          "LXQT_SESSION_CONFIG", "DBUS_SESSION_BUS_ADDRESS"})
       FEnv.Set(name, nullptr);
     FEnv.Set("BROWSER", Tool("browser", Reporter("browser")).c_str());
   }
@@ -135,7 +140,9 @@ class ShellOpen : public testing::Test {
     return Open(Target, "  ", "open", SEE_MASK_NOCLOSEPROCESS | SEE_MASK_DOCUMENTS_ONLY);
   }
 
-  bool Pwned() const { return fs::exists(FCd.Path() / "pwned") || fs::exists(FOut.Path() / "pwned"); }
+  bool Pwned() const {
+    return fs::exists(FCd.Path() / "pwned") || fs::exists(FOut.Path() / "pwned");
+  }
 
   TTempFolder FCd, FOut, FTools;
   TEnvironment FEnv;
@@ -157,27 +164,78 @@ TEST_F(ShellOpen, ProgramsStartDetachedInTheCurrentFolder) {
     const char* Parameters;
     TLines Arguments;
   } cases[] = {
-      {"an executable script", "dam/setup.sh", Reporter("r"), kExecutable, ".\\dam\\setup.sh", "  ", {}},
-      {"a menu path in another case", "Dam/Setup.sh", Reporter("r"), kExecutable,
-       ".\\DAM\\SETUP.SH", "  ", {}},
-      {"no execute bit: through the #! interpreter", "dam/setup.sh",
-       "#!/bin/sh -u\n" + Reporter("r", false), kReadable, ".\\dam\\setup.sh", "  ", {}},
-      {"the interpreter found by env", "dam/setup", "#!/usr/bin/env sh\n" + Reporter("r", false),
-       kReadable, ".\\dam\\setup", "  ", {}},
-      {"a .sh script without a #! line", "dam/install.sh", Reporter("r", false), kReadable,
-       ".\\dam\\install.sh", "  ", {}},
-      {"a .RUN script without a #! line", "dam/INSTALL.RUN", Reporter("r", false), kReadable,
-       ".\\dam\\INSTALL.RUN", "  ", {}},
-      {"parameters as separate arguments", "dam/setup.sh", Reporter("r"), kExecutable,
-       ".\\dam\\setup.sh", " /S  'x y' ", {"/S", "'x", "y'"}},
+      {"an executable script",
+       "dam/setup.sh",
+       Reporter("r"),
+       kExecutable,
+       ".\\dam\\setup.sh",
+       "  ",
+       {}},
+      {"a menu path in another case",
+       "Dam/Setup.sh",
+       Reporter("r"),
+       kExecutable,
+       ".\\DAM\\SETUP.SH",
+       "  ",
+       {}},
+      {"no execute bit: through the #! interpreter",
+       "dam/setup.sh",
+       "#!/bin/sh -u\n" + Reporter("r", false),
+       kReadable,
+       ".\\dam\\setup.sh",
+       "  ",
+       {}},
+      {"the interpreter found by env",
+       "dam/setup",
+       "#!/usr/bin/env sh\n" + Reporter("r", false),
+       kReadable,
+       ".\\dam\\setup",
+       "  ",
+       {}},
+      {"a .sh script without a #! line",
+       "dam/install.sh",
+       Reporter("r", false),
+       kReadable,
+       ".\\dam\\install.sh",
+       "  ",
+       {}},
+      {"a .RUN script without a #! line",
+       "dam/INSTALL.RUN",
+       Reporter("r", false),
+       kReadable,
+       ".\\dam\\INSTALL.RUN",
+       "  ",
+       {}},
+      {"parameters as separate arguments",
+       "dam/setup.sh",
+       Reporter("r"),
+       kExecutable,
+       ".\\dam\\setup.sh",
+       " /S  'x y' ",
+       {"/S", "'x", "y'"}},
       {"a semicolon", "a;touch pwned.sh", Reporter("r"), kExecutable, "a;touch pwned.sh", "  ", {}},
-      {"command substitution", "$(touch pwned).sh", Reporter("r"), kExecutable, "$(touch pwned).sh",
-       "  ", {}},
+      {"command substitution",
+       "$(touch pwned).sh",
+       Reporter("r"),
+       kExecutable,
+       "$(touch pwned).sh",
+       "  ",
+       {}},
       {"backquotes", "`touch pwned`.sh", Reporter("r"), kExecutable, "`touch pwned`.sh", "  ", {}},
-      {"quotes and blanks", "it's \"een\" test.sh", Reporter("r"), kReadable,
-       "it's \"een\" test.sh", "  ", {}},
+      {"quotes and blanks",
+       "it's \"een\" test.sh",
+       Reporter("r"),
+       kReadable,
+       "it's \"een\" test.sh",
+       "  ",
+       {}},
       {"a leading dash", "-rf", Reporter("r"), kExecutable, "-rf", "  ", {}},
-      {"bytes that are not UTF-8", "caf\xe9\xff.sh", Reporter("r"), kExecutable, "caf\xe9\xff.sh", "  ",
+      {"bytes that are not UTF-8",
+       "caf\xe9\xff.sh",
+       Reporter("r"),
+       kExecutable,
+       "caf\xe9\xff.sh",
+       "  ",
        {}},
   };
   for (const auto& c : cases) {
@@ -207,7 +265,8 @@ TEST_F(ShellOpen, DocumentsAndAddressesGoToTheDesktop) {
     std::string Handed;  // what the browser gets
   } cases[] = {
       {"a document", "info/Leesmij.txt", ".\\INFO\\leesmij.txt", cd + "/info/Leesmij.txt"},
-      {"an executable file that is no program", "info/boek.pdf", ".\\info\\boek.pdf", cd + "/info/boek.pdf"},
+      {"an executable file that is no program", "info/boek.pdf", ".\\info\\boek.pdf",
+       cd + "/info/boek.pdf"},
       {"a folder", "map/x", ".\\map", cd + "/map"},
       {"a document with shell code in its name", "$(touch pwned);`touch pwned`.txt",
        "$(touch pwned);`touch pwned`.txt", cd + "/$(touch pwned);`touch pwned`.txt"},
@@ -221,9 +280,9 @@ TEST_F(ShellOpen, DocumentsAndAddressesGoToTheDesktop) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     if (!c.File.empty())
-      CdFile(c.File, "geen programma", c.Name == std::string("an executable file that is no program")
-                                           ? kExecutable
-                                           : kReadable);
+      CdFile(
+          c.File, "geen programma",
+          c.Name == std::string("an executable file that is no program") ? kExecutable : kReadable);
     fs::remove(FOut.Path() / "browser");
     ASSERT_EQ(Open(c.Target), TRUE);
     const std::optional<TLines> report = AwaitReport("browser");
@@ -288,7 +347,8 @@ TEST_F(ShellOpen, FailuresAreReported) {
 // desktop's handler; nothing that would start a program does, whatever its mode or name.
 TEST_F(ShellOpen, LinksNeverStartPrograms) {
   const std::string cd = fs::current_path().string();
-  const std::string desktopEntry = "[Desktop Entry]\nType=Application\nName=x\nExec=touch " + cd + "/pwned\n";
+  const std::string desktopEntry =
+      "[Desktop Entry]\nType=Application\nName=x\nExec=touch " + cd + "/pwned\n";
   struct {
     const char* Name;
     std::string File;  // made on the CD when not empty
@@ -297,12 +357,38 @@ TEST_F(ShellOpen, LinksNeverStartPrograms) {
     std::string Target;
     std::optional<std::string> Handed;  // what the browser gets; none: refused
   } cases[] = {
-      {"an executable script", "chess/setup.sh", Reporter("ran"), kExecutable, "chess\\setup.sh", {}},
-      {"a script without its execute bit", "chess/setup.sh", Reporter("ran"), kReadable, "chess\\setup.sh", {}},
-      {"a script with no name to tell", "chess/setup", Reporter("ran"), kExecutable, ".\\chess\\setup", {}},
-      {"a .run file without a #! line", "chess/go.RUN", Reporter("ran", false), kReadable, "chess\\go.run", {}},
+      {"an executable script",
+       "chess/setup.sh",
+       Reporter("ran"),
+       kExecutable,
+       "chess\\setup.sh",
+       {}},
+      {"a script without its execute bit",
+       "chess/setup.sh",
+       Reporter("ran"),
+       kReadable,
+       "chess\\setup.sh",
+       {}},
+      {"a script with no name to tell",
+       "chess/setup",
+       Reporter("ran"),
+       kExecutable,
+       ".\\chess\\setup",
+       {}},
+      {"a .run file without a #! line",
+       "chess/go.RUN",
+       Reporter("ran", false),
+       kReadable,
+       "chess\\go.run",
+       {}},
       {"a program outside the medium", "", "", kReadable, "/usr/bin/id", {}},
-      {"a program named as a document", "leesmij.pdf", "\x7f" "ELF\x02\x01\x01", kExecutable, "leesmij.pdf", {}},
+      {"a program named as a document",
+       "leesmij.pdf",
+       "\x7f"
+       "ELF\x02\x01\x01",
+       kExecutable,
+       "leesmij.pdf",
+       {}},
       {"a desktop entry", "start.desktop", desktopEntry, kExecutable, "start.desktop", {}},
       {"a desktop entry with another name", "leesmij", desktopEntry, kReadable, "leesmij", {}},
       {"a Windows program", "setup.exe", "MZ\x90\x00", kReadable, "SETUP.EXE", {}},
@@ -312,13 +398,15 @@ TEST_F(ShellOpen, LinksNeverStartPrograms) {
       {"another scheme", "", "", kReadable, "smb://server/setup.sh", {}},
       {"an e-mail address", "", "", kReadable, "mailto:cd@tarnwick.nl", "mailto:cd@tarnwick.nl"},
       {"a web address", "", "", kReadable, "https://www.tarnwick.nl/", "https://www.tarnwick.nl/"},
-      {"a web address in capitals", "", "", kReadable, "HTTP://WWW.TARNWICK.NL/", "HTTP://WWW.TARNWICK.NL/"},
+      {"a web address in capitals", "", "", kReadable, "HTTP://WWW.TARNWICK.NL/",
+       "HTTP://WWW.TARNWICK.NL/"},
       {"a file server", "", "", kReadable, "ftp://ftp.tarnwick.nl/", "ftp://ftp.tarnwick.nl/"},
-      {"a PDF on the medium", "info/boek.pdf", "%PDF-1.4\n", kReadable, ".\\info\\boek.pdf", cd + "/info/boek.pdf"},
+      {"a PDF on the medium", "info/boek.pdf", "%PDF-1.4\n", kReadable, ".\\info\\boek.pdf",
+       cd + "/info/boek.pdf"},
       {"a PDF with execute bits, as on a FAT stick", "info/boek.pdf", "%PDF-1.4\n", kExecutable,
        ".\\info\\boek.pdf", cd + "/info/boek.pdf"},
-      {"an HTML page in another case", "Info/Index.HTML", "<html></html>", kReadable, "info\\index.html",
-       cd + "/Info/Index.HTML"},
+      {"an HTML page in another case", "Info/Index.HTML", "<html></html>", kReadable,
+       "info\\index.html", cd + "/Info/Index.HTML"},
       {"a folder", "info/x", "", kReadable, "info", cd + "/info"},
   };
   for (const auto& c : cases) {
@@ -353,7 +441,8 @@ TEST_F(ShellOpen, TheOpenerComesOnlyFromAbsoluteFoldersOfPath) {
   CdFile("xdg-open", planted, kExecutable);
   CdFile("bin/xdg-open", planted, kExecutable);
   TTempFolder opener, decoy;
-  const std::string real = opener.Write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$LUMACREST_TEST_OUT/opened\"\n");
+  const std::string real = opener.Write(
+      "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$LUMACREST_TEST_OUT/opened\"\n");
   fs::permissions(real, fs::perms::owner_all);
   fs::create_directory(decoy.Path() / "xdg-open");  // a folder of that name is no program
   const std::string folder = opener.Path().string();

@@ -41,14 +41,14 @@ TEST(SysUtils, AnsiCompareTextReadsLikeAPerson) {
       {"abc", "ABD", -1},
       {"Ab", "abc", -1},
       {"", "a", -1},
-      {"\xc3\xa9t\xc3\xa9", "ete", 1},           // été after ete, same base letters
-      {"\xc3\xa9t\xc3\xa9", "ETF", -1},          // but before etf: the accent is secondary
+      {"\xc3\xa9t\xc3\xa9", "ete", 1},                // été after ete, same base letters
+      {"\xc3\xa9t\xc3\xa9", "ETF", -1},               // but before etf: the accent is secondary
       {"\xc3\x89T\xc3\x89", "\xc3\xa9t\xc3\xa9", 0},  // ÉTÉ equals été without regard to case
-      {"\xe9t\xe9", "\xc3\xa9t\xc3\xa9", 0},     // Windows-1252 and UTF-8 spell the same word
-      {"\xe6on", "aeon", 1},                     // æ weighs as ae
-      {"Zebra", "\xc3\x84pfel", 1},              // Äpfel among the a's
-      {"9 levens", "Apen", -1},                  // digits before letters
-      {"-Extra", "1e", -1},                      // punctuation before digits
+      {"\xe9t\xe9", "\xc3\xa9t\xc3\xa9", 0},          // Windows-1252 and UTF-8 spell the same word
+      {"\xe6on", "aeon", 1},                          // æ weighs as ae
+      {"Zebra", "\xc3\x84pfel", 1},                   // Äpfel among the a's
+      {"9 levens", "Apen", -1},                       // digits before letters
+      {"-Extra", "1e", -1},                           // punctuation before digits
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.A) + " vs " + c.B);
@@ -63,7 +63,8 @@ TEST(StringList, SortedIgnoringDuplicatesKeepsTheFirstSpelling) {
   TStringList list;
   list.SetSorted(true);
   list.Duplicates = TDuplicates::dupIgnore;
-  for (const char* name : {"Spellen", "Hulpmiddelen", "spellen", "SPELLEN", "\xc3\x89tui", "Etui", "abc"})
+  for (const char* name :
+       {"Spellen", "Hulpmiddelen", "spellen", "SPELLEN", "\xc3\x89tui", "Etui", "abc"})
     list.Add(name);
   EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()),
             (std::vector<std::string>{"abc", "Etui", "\xc3\x89tui", "Hulpmiddelen", "Spellen"}));
@@ -72,8 +73,9 @@ TEST(StringList, SortedIgnoringDuplicatesKeepsTheFirstSpelling) {
 // Adding many texts at once gives what adding them one by one gives, in every duplicates
 // mode, on lists that mix spellings of one name.
 TEST(StringList, AddStringsAddsAsAddDoes) {
-  const char* vocabulary[] = {"Spellen", "spellen", "SPELLEN", "\xc3\xa9t\xc3\xa9", "ETE", "\xe9t\xe9",
-                              "ete", "", "a", "A", "b", "\xc3\xa6on", "aeon", "Zee", "9"};
+  const char* vocabulary[] = {
+      "Spellen", "spellen", "SPELLEN", "\xc3\xa9t\xc3\xa9", "ETE",  "\xe9t\xe9", "ete", "",
+      "a",       "A",       "b",       "\xc3\xa6on",        "aeon", "Zee",       "9"};
   std::mt19937 random(3);
   for (TDuplicates mode : {TDuplicates::dupIgnore, TDuplicates::dupAccept}) {
     for (bool sorted : {true, false}) {
@@ -84,13 +86,15 @@ TEST(StringList, AddStringsAddsAsAddDoes) {
           list->Duplicates = mode;
         }
         std::vector<std::string> texts;
-        for (int i = static_cast<int>(random() % 6); i > 0; --i) texts.push_back(vocabulary[random() % std::size(vocabulary)]);
+        for (int i = static_cast<int>(random() % 6); i > 0; --i)
+          texts.push_back(vocabulary[random() % std::size(vocabulary)]);
         for (const std::string& text : texts) {  // present before
           oneByOne.Add(text);
           atOnce.Add(text);
         }
         texts.clear();
-        for (int i = static_cast<int>(random() % 12); i > 0; --i) texts.push_back(vocabulary[random() % std::size(vocabulary)]);
+        for (int i = static_cast<int>(random() % 12); i > 0; --i)
+          texts.push_back(vocabulary[random() % std::size(vocabulary)]);
         for (const std::string& text : texts) oneByOne.Add(text);
         atOnce.AddStrings(std::vector<std::string_view>(texts.begin(), texts.end()));
         SCOPED_TRACE(testing::PrintToString(texts));
@@ -119,9 +123,9 @@ TEST(TextDecoding, Utf8WhenValidElseWindows1252) {
   EXPECT_EQ(ToUtf8("caf\xc3\xa9"), "caf\xc3\xa9");
   EXPECT_EQ(ToUtf8("caf\xe9"), "caf\xc3\xa9");
   EXPECT_EQ(ToUtf8("\x80 \x93x\x94"), "\xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d");
-  EXPECT_EQ(ToUtf8("\xc3"), "\xc3\x83");                  // cut-off UTF-8 is not UTF-8
+  EXPECT_EQ(ToUtf8("\xc3"), "\xc3\x83");                              // cut-off UTF-8 is not UTF-8
   EXPECT_EQ(ToUtf8("\xed\xa0\x80"), "\xc3\xad\xc2\xa0\xe2\x82\xac");  // a surrogate neither
-  EXPECT_FALSE(IsValidUtf8("\xc0\xaf"));                  // overlong
+  EXPECT_FALSE(IsValidUtf8("\xc0\xaf"));                              // overlong
   EXPECT_TRUE(IsValidUtf8("\xf0\x9f\x92\xbf"));
 }
 
@@ -137,7 +141,7 @@ TEST(LocalPath, BackslashesAndCase) {
     std::string Local;
   } cases[] = {
       {root + "\\klok\\install.exe", root + "/klok/INSTALL.EXE"},
-      {root + "\\Dam\\Setup.EXE", root + "/Dam/Setup.EXE"},    // exact wins
+      {root + "\\Dam\\Setup.EXE", root + "/Dam/Setup.EXE"},  // exact wins
       {root + "\\dam\\setup.exe", root + "/dam/setup.exe"},
       {root + "\\DAM\\SETUP.EXE", root + "/Dam/Setup.EXE"},    // else the first in byte order
       {root + "\\SPATIES \\A.TXT", root + "/spaties /a.txt"},  // blanks are part of the name

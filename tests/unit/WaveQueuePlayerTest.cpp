@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/PacedOutput.h"
+#include "common/PcmSamples.h"
 #include "common/Pump.h"
 #include "common/ReportedExceptions.h"
 #include "common/TestSounds.h"
@@ -186,15 +187,7 @@ TEST_F(WaveQueuePlayerTest, NamesAreMatchedWithoutRegardToCase) {
       {"no_such_sound", nullptr},
       {"", ""},  // an empty name plays nothing, as an empty file name does
   };
-  const auto bell = [] {
-    std::vector<std::int16_t> samples;
-    auto sound = DefaultSound();
-    std::vector<std::int16_t> chunk(1024 * static_cast<std::size_t>(sound->Channels()));
-    for (std::size_t n; (n = sound->Read(chunk.data(), 1024)) > 0;)
-      samples.insert(samples.end(), chunk.begin(),
-                     chunk.begin() + static_cast<std::ptrdiff_t>(n * sound->Channels()));
-    return samples;
-  }();
+  const std::vector<std::int16_t> bell = AllSamples(*DefaultSound());
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::size_t before = Output.Plays().size();

@@ -1,7 +1,7 @@
 // The menu window, record by record in definition order. Each record creates one component
 // owned by the window, gives it its parent and its stored properties in stored order.
 
-#include "resources/MainFormDefinition.h"
+#include "app/MainFormDefinition.h"
 
 #include <string>
 #include <string_view>
@@ -164,18 +164,17 @@ void LoadMainFormDefinition(TfMain& Form) {
   Form.hvInstall = HoverButton(Form, "hvInstall", 200, 352, 253, 82,
                                "Klik om het gekozen programma te installeren...",
                                &TfMain::hvInstallClick, 3, "Installeer");
-  Form.hvEmail = HoverButton(Form, "hvEmail", 16, 368, 32, 32,
-                             "Wil je een e-mail versturen? (Alt+E)", &TfMain::hvEmailClick, 4,
-                             "E-mail");
-  Form.hvHome = HoverButton(Form, "hvHome", 624, 376, 33, 33,
-                            "Wil je naar mijn Homepage? (Alt+H)", &TfMain::hvHomeClick, 5,
-                            "Homepage");
+  Form.hvEmail =
+      HoverButton(Form, "hvEmail", 16, 368, 32, 32, "Wil je een e-mail versturen? (Alt+E)",
+                  &TfMain::hvEmailClick, 4, "E-mail");
+  Form.hvHome = HoverButton(Form, "hvHome", 624, 376, 33, 33, "Wil je naar mijn Homepage? (Alt+H)",
+                            &TfMain::hvHomeClick, 5, "Homepage");
 
   // The lists
-  Form.lbSoort = List(Form, "lbSoort", 8, "Kies het soort programma dat u wilt installeren...",
-                      clSilver, 0);
-  Form.lbTitel = List(Form, "lbTitel", 216, "Kies een programma dat u wilt installeren...",
-                      clAqua, 1);
+  Form.lbSoort =
+      List(Form, "lbSoort", 8, "Kies het soort programma dat u wilt installeren...", clSilver, 0);
+  Form.lbTitel =
+      List(Form, "lbTitel", 216, "Kies een programma dat u wilt installeren...", clAqua, 1);
   Form.lbSoort->OnClick = Bind(&Form, &TfMain::lbSoortClick);
   Form.lbTitel->OnClick = Bind(&Form, &TfMain::lbTitelClick);
   Form.lbTitel->OnDblClick = Bind(&Form, &TfMain::lbTitelDblClick);
