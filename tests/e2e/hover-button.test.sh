@@ -12,14 +12,7 @@ res=$LUMACREST_SOURCE/resources
 shots=$(shots_dir)
 
 start_x
-start_pulse
-cd "$(copy_demo_cd)"
-record_sink "$PWD/heard.raw"
-installs=$(mktemp -d)
-_cleanup+=("rm -rf '$installs'")
-TMPDIR=$installs start_menu "$PWD/stderr.log" "$menu"
-window=$(wait_for_window "CD-menu")
-eval "$(xdotool getwindowgeometry --shell "$window")"
+start_heard_menu heard.raw
 
 # Pick the first title, so that the press starts its installer rather than asking for a title.
 w=$(((WIDTH - 40) / 3))

@@ -184,6 +184,20 @@ record_sink() {
   _cleanup+=("kill $! 2>/dev/null")
 }
 
+# After start_x: the program "$menu" on a copy of the sample CD (then the current folder), with
+# a private sound server whose playing is recorded into $1 in that folder; its installers log
+# to the private folder $installs. Sets pid, window and the window's X, Y, WIDTH and HEIGHT.
+start_heard_menu() {
+  start_pulse
+  cd "$(copy_demo_cd)"
+  record_sink "$PWD/$1"
+  installs=$(mktemp -d)
+  _cleanup+=("rm -rf '$installs'")
+  TMPDIR=$installs start_menu "$PWD/stderr.log" "$menu"
+  window=$(wait_for_window "CD-menu")
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
 # Prints the id of the first visible window whose name is exactly $1, waiting up to $2 s.
 wait_for_window() {
   local name=$1 seconds=${2:-20} id

@@ -8,12 +8,7 @@ menu=$1
 res=$LUMACREST_SOURCE/resources
 
 start_x
-start_pulse
-cd "$(copy_demo_cd)"
-record_sink "$PWD/before.raw"
-start_menu "$PWD/stderr.log" "$menu"
-window=$(wait_for_window "CD-menu")
-eval "$(xdotool getwindowgeometry --shell "$window")"
+start_heard_menu before.raw
 button_x=$((X + WIDTH / 2))
 button_y=$(($(install_top) + 41))
 

@@ -13,13 +13,7 @@ shots=$(shots_dir)
 
 start_x
 start_a11y
-start_pulse
-cd "$(copy_demo_cd)"
-record_sink "$PWD/heard.raw"
-installs=$(mktemp -d)
-_cleanup+=("rm -rf '$installs'")
-TMPDIR=$installs start_menu "$PWD/stderr.log" "$menu"
-window=$(wait_for_window "CD-menu")
+start_heard_menu heard.raw
 xdotool mousemove 0 0  # off the window, where the pointer of a person coming to it would be
 a11y wait 'frame:CD-menu' --state active >/dev/null
 
