@@ -117,5 +117,26 @@ a11y wait 'alert:Lumacrest' --description "$said" >/dev/null || fail "the window
 close_box
 stop_cd
 
+# A missing program folder: the pane and Installeer both say so.
+broken_cd 'rm -r "$cd/schaak"' folder-missing 8 Schaakmat
+start_cd
+pick 'Soort programma' Spellen
+pick Programmanaam Schaakmat
+a11y wait 'text:Toelichting' --text 'Geen bestand gevonden...' >/dev/null || fail "the pane did not say Geen bestand gevonden..."
+click_on 'push button:Installeer'
+a11y wait 'alert:Lumacrest' --description "$said" >/dev/null || fail "the window did not say '$said'"
+close_box
+stop_cd
+
+# A NUL byte before the fourth entry: the kinds only after it are not listed.
+broken_cd 'sed -i "s/^\[Programma 4\]/\x00&/" "$cd/Lumacrest.ini"' nul-byte 22 ''
+start_cd
+a11y wait 'list:Soort programma > list item:Spellen' >/dev/null || fail "Spellen is not listed"
+for kind in Hulpmiddelen Grafisch Internet Educatief; do
+  ATSPI_TIMEOUT=0 a11y wait "list:Soort programma > list item:$kind" --gone >/dev/null ||
+    fail "$kind is listed past the NUL byte"
+done
+stop_cd
+
 "$check" "$LUMACREST_SOURCE/examples/demo-cd" >/dev/null || fail "the sample CD is not clean"
 echo "PASS: the checker and the window agree"
