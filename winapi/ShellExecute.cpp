@@ -98,6 +98,12 @@ std::string FileHead(const std::string& Path) {
   return got > 0 ? std::string(head, static_cast<std::size_t>(got)) : std::string();
 }
 
+// A Windows program or other binary file, whatever its name says: the shell must never read
+// it as a script (it would run whatever lines it finds), the desktop may have a handler for it.
+bool IsBinary(std::string_view Head) {
+  return Head.starts_with("MZ") || Head.find('\0') != std::string_view::npos;
+}
+
 // The interpreter and its one optional argument, as the kernel reads a "#!" line.
 std::vector<std::string> Interpreter(std::string_view Head) {
   std::string_view line = Head.substr(2);
@@ -213,7 +219,8 @@ std::optional<TCommand> CommandFor(std::string_view Target, std::string_view Par
     argv = {path};
   } else if (script) {
     argv = std::exchange(interpreted, {});
-  } else if (EndsWithIgnoringCase(path, ".sh") || EndsWithIgnoringCase(path, ".run")) {
+  } else if ((EndsWithIgnoringCase(path, ".sh") || EndsWithIgnoringCase(path, ".run")) &&
+             !IsBinary(head)) {
     argv = {"/bin/sh", path};
   } else {
     return Opener(path);

@@ -128,6 +128,19 @@ a11y wait 'alert:Lumacrest' --description "$said" >/dev/null || fail "the window
 close_box
 stop_cd
 
+# A Windows program as installer, with no handler for it here: Installeer says it failed, and
+# nothing ran.
+broken_cd "printf 'MZ\\x90\\x00\\x03\\x00' >\"\$cd/schaak/setup.sh\"" windows-program 8 Schaakmat
+rm -f "$TMPDIR/lumacrest-demo.log"
+start_cd
+pick 'Soort programma' Spellen
+pick Programmanaam Schaakmat
+click_on 'push button:Installeer'
+a11y wait 'alert:Lumacrest' --description "$said" >/dev/null || fail "the window did not say '$said'"
+close_box
+[ ! -e "$TMPDIR/lumacrest-demo.log" ] || fail "an installer ran: $(cat "$TMPDIR/lumacrest-demo.log")"
+stop_cd
+
 # A NUL byte before the fourth entry: the kinds only after it are not listed.
 broken_cd 'sed -i "s/^\[Programma 4\]/\x00&/" "$cd/Lumacrest.ini"' nul-byte 22 ''
 start_cd

@@ -334,6 +334,11 @@ TEST_F(ShellOpen, FailuresAreReported) {
 
   FEnv.Set("BROWSER", Tool("refuser", "#!/bin/sh\nexit 1\n").c_str());
   EXPECT_EQ(Open("leesmij.txt"), FALSE) << "the desktop has nothing to open it with";
+  // A Windows program named like a script goes to the desktop, which has nothing for it here;
+  // the shell never reads it as a script.
+  CdFile("win/setup.sh", std::string("MZ\x90\x00\x03\x00", 6) + "\ntouch pwned\n", kExecutable);
+  EXPECT_EQ(Open(".\\win\\setup.sh"), FALSE);
+  EXPECT_FALSE(Pwned());
   EXPECT_EQ(Open("https://www.tarnwick.nl/"), FALSE);
   FEnv.Set("PATH", FTools.Path().c_str());  // no xdg-open
   EXPECT_EQ(Open("leesmij.txt"), FALSE);
