@@ -80,18 +80,21 @@ refused homepage-desktop-entry "'start.desktop' niet gelukt..."
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 
-run_menu 'EMAIL=mailto:cd@tarnwick.nl' 'HOMEPAGE=leesmij.pdf'
-email
-homepage
-for _ in $(seq 200); do
-  [ -f "$work/opened" ] && [ "$(wc -l <"$work/opened")" -ge 2 ] && break
-  sleep 0.1
-done
 # What the window showed and said, for a failure below.
 seen() {
   import -window root "$(shots_dir)/links-opened.png"
   echo "(stderr: $(cat "$work/stderr.log"); windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))"
 }
+run_menu 'EMAIL=mailto:cd@tarnwick.nl' 'HOMEPAGE=leesmij.pdf'
+email
+# One link after the other, as the desktop answers each (a click made while the window waits
+# for the opener is held and delivered after; the presses test covers that).
+wait_until 20 test -s "$work/opened" || fail "the e-mail button opened nothing $(seen)"
+homepage
+for _ in $(seq 200); do
+  [ -f "$work/opened" ] && [ "$(wc -l <"$work/opened")" -ge 2 ] && break
+  sleep 0.1
+done
 [ "$(sed -n 1p "$work/opened" 2>/dev/null)" = "mailto:cd@tarnwick.nl" ] || fail "the e-mail button opened '$(cat "$work/opened" 2>/dev/null)' $(seen)"
 [ "$(sed -n 2p "$work/opened")" = "$cd/leesmij.pdf" ] || fail "the homepage button opened '$(sed -n 2p "$work/opened")' $(seen)"
 [ ! -e "$work/pwned" ] || fail "the medium's xdg-open ran"
