@@ -20,19 +20,20 @@ start_a11y
 start_pulse
 work=$(mktemp -d)
 _cleanup+=("rm -rf '$work'")
-mkdir -p "$work/tmp" "$work/xdg" "$work/bin"
-# The installers log to $TMPDIR. xdg-open finds no desktop (the session bus is the private
-# one of start_a11y) and no handler; with BROWSER set, the recording browser is the desktop.
-export TMPDIR=$work/tmp XDG_DATA_HOME=$work/xdg XDG_DATA_DIRS=$work/xdg \
-  XDG_CONFIG_HOME=$work/xdg XDG_CONFIG_DIRS=$work/xdg
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID BROWSER
+mkdir -p "$work/tmp" "$work/desktop" "$work/no-handler"
+export TMPDIR=$work/tmp
 installs=$TMPDIR/lumacrest-demo.log
 opened=$work/opened
-cat >"$work/bin/browser" <<EOF
-#!/bin/sh
-printf '%s\n' "\$1" >>"$opened"
-EOF
-chmod +x "$work/bin/browser"
+# The desktop, which the program reaches through xdg-open: one that opens whatever it is
+# handed, and one without a handler for it, which says so at once (the real xdg-open, searching
+# for a handler, can take longer than the program waits for its answer on a loaded machine).
+# Both note what they were handed.
+for desktop in desktop no-handler; do
+  status=0
+  [ $desktop = desktop ] || status=3
+  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\nexit %d\n' "$opened" "$status" >"$work/$desktop/xdg-open"
+  chmod +x "$work/$desktop/xdg-open"
+done
 touch "$installs" "$opened"
 glow=$LUMACREST_SOURCE/resources/start_glow.wav
 welcome=$LUMACREST_SOURCE/examples/demo-cd/welkom.wav
@@ -75,6 +76,15 @@ box_on_install() {
   click_on 'push button:Installeer'
   a11y wait 'alert:Lumacrest' --description "$said" >/dev/null || fail "the window did not say '$said'"
   close_box
+}
+# The same, where the program hands the installer ($3, under the medium) to the desktop,
+# which has no handler for it.
+refused() {
+  local before
+  before=$(lines_of "$opened")
+  box_on_install "$1" "$2"
+  grown "$opened" "$before" || fail "the desktop was handed nothing"
+  [ "$(tail -1 "$opened")" = "$cd/$3" ] || fail "the desktop was handed $(tail -1 "$opened"), not $cd/$3"
 }
 # The same for a push button of the window ($1: E-mail, Homepage).
 box_on_button() {
@@ -161,6 +171,26 @@ pane_garbled() {
   text=$(pane_text)
   LC_ALL=C grep -q $'[\x01-\x08\x0b\x0c\x0e-\x1f\x7f]' <<<"$text" && return
   if [ -z "$3" ] || [ "$text" = "$3" ]; then fail "the pane shows readable text: $text"; fi
+}
+# The pane keeps a place for the picture at its top (an object in its text, the text "Klok"
+# below it), and that place shows nothing: once the text is painted, the inside of the place
+# is all the pane's white.
+picture_blank() {
+  pick_title "$1" "$2"
+  # (an object replacement character, U+FFFC, in UTF-8)
+  wait_until 20 pane_is $'\xef\xbf\xbc\nKlok' || fail "the pane holds no picture: $(pane_text)"
+  local extents x y
+  extents=$(a11y get 'text:Toelichting' extents)
+  read -r x y _ <<<"$extents"
+  wait_until 10 painted_blank "$x" "$y" || fail "the picture's place is not empty (see $shot)"
+}
+shot=$(shots_dir)/check-agrees-picture.png
+# Whether, in a screenshot, the pane at $1,$2 shows text below the picture's place (96 pixels
+# high, a pixel's frame) and nothing inside that place.
+painted_blank() {
+  import -window root "$shot"
+  [ "$(convert "$shot" -crop "40x12+$(($1 + 5))+$(($2 + 104))" -format %k info:)" -gt 1 ] &&
+    [ "$(convert "$shot" -crop "70x70+$(($1 + 15))+$(($2 + 15))" -format '%k %[pixel:p{0,0}]' info:)" = "1 srgb(255,255,255)" ]
 }
 # The title list of kind $1 shows title $2 / does not.
 listed() {
@@ -274,7 +304,8 @@ $expected"
   wait "$pid" 2>/dev/null || true
 }
 
-# The lookups of Installeer and the installers; no handler on the desktop.
+# The lookups of Installeer and the installers; the desktop has no handler for what it is
+# handed.
 break_installs() {
   local ini=$cd/Lumacrest.ini
   LC_ALL=C sed -i 's/^CDTITEL=.*\r/CDTITEL=Dammen-CD\r/
@@ -292,7 +323,7 @@ break_installs() {
   chmod 644 "$cd/post/setup.sh"
   printf 'MZ\x90\x00\x03\x00' >"$cd/taal/setup.sh"
 }
-medium break_installs <<'ROWS'
+medium break_installs PATH="$work/no-handler:$PATH" <<'ROWS'
 title-elsewhere|13|Dammen|box_on_install|Spellen|Dammen
 title-elsewhere|18|Schaak|ran|Spellen|Schaak
 description-elsewhere|18|Schaak|pane_of_other|Spellen|Schaak
@@ -302,9 +333,9 @@ title-empty|34||box_on_install|Hulpmiddelen|
 installer-missing|40|Tekenbord|box_on_install|Grafisch|Tekenbord
 folder-missing|45|Fotoalbum|pane|Grafisch|Fotoalbum
 folder-missing|45|Fotoalbum|box_on_install|Grafisch|Fotoalbum
-installer-unreadable|50|Webkijker|box_on_install|Internet|Webkijker
-no-execute-right|56|Postbode|box_on_install|Internet|Postbode
-windows-program|61|Taaltrainer|box_on_install|Educatief|Taaltrainer
+installer-unreadable|50|Webkijker|refused|Internet|Webkijker|web/setup.sh
+no-execute-right|56|Postbode|refused|Internet|Postbode|post/setup.sh
+windows-program|61|Taaltrainer|refused|Educatief|Taaltrainer|taal/setup.sh
 target-too-long|66|Topografie|box_on_install|Educatief|Topografie
 cut-short|72|Japans voor beginners|box_on_install|Educatief|Japans voor beginners
 welcome-missing|4||silent
@@ -329,10 +360,12 @@ break_browsing() {
   mkfifo "$cd/dam/comments.txt"
   printf '\x7fELF\2\1\1\0\0\0' >"$cd/rekenen/comments.txt"
   printf '\xff\xfeK\0l\0o\0k\0' >"$cd/kassa/comments.txt"
+  printf '{\\rtf1 {\\pict\\wmetafile8\\picwgoal1440\\pichgoal1440 0100090000}\\par Klok\\par}' \
+    >"$cd/fotos/comments.txt"
   { printf '{\\rtf1 '; for i in $(seq 20010); do printf 'p%d\\par ' "$i"; done; printf '}'; } \
     >"$cd/tekenen/comments.txt"
 }
-medium break_browsing BROWSER="$work/bin/browser" <<'ROWS'
+medium break_browsing PATH="$work/desktop:$PATH" <<'ROWS'
 header-inside-line|1||title
 header-empty|2||box_on_button|E-mail
 welcome-unplayable|4||silent
@@ -347,6 +380,7 @@ installer-not-startable|24|Klokje|opened|Spel|Klokje|klok/install.sh
 description-not-text|29|Rekenmachine|pane_garbled|Hulpmiddelen|Rekenmachine|
 description-not-text|34|Café Kassa|pane_garbled|Hulpmiddelen|Café Kassa|Klok
 rtf-truncated|40|Tekenbord|pane_cut|Grafisch|Tekenbord
+rtf-picture|45|Fotoalbum|picture_blank|Grafisch|Fotoalbum
 encoding|50||garbled|Internet|Webkijker|Web.kijker
 kind-case|56|Postbode|unlisted|Internet|Postbode|~Web.*kijker
 unlisted|61|Taaltrainer|unlisted|Educatief|Taaltrainer|Topografie
@@ -367,7 +401,7 @@ break_burned() {
   _cleanup+=("rm -rf '${copy%/cd}'")
   cp -a "$cd" "$copy"
 }
-medium break_burned <<'ROWS'
+medium break_burned PATH="$work/no-handler:$PATH" <<'ROWS'
 unlisted|5|Tekstverwerker|kinds|Spellen|Kantoor
 leaves-medium|8|Schaakmat|box_on_install|Spellen|Schaakmat
 leaves-medium|24|Klokje|pane|Hulpmiddelen|Klokje
@@ -405,8 +439,8 @@ break_noexec() {
 probe=$(mktemp -d)
 if mount -t tmpfs -o noexec,size=1m tmpfs "$probe" 2>/dev/null; then
   umount "$probe"
-  medium break_noexec <<'ROWS'
-noexec-medium|8|Schaakmat|box_on_install|Spellen|Schaakmat
+  medium break_noexec PATH="$work/no-handler:$PATH" <<'ROWS'
+noexec-medium|8|Schaakmat|refused|Spellen|Schaakmat|schaak/setup.sh
 ROWS
 else
   echo "SKIP: noexec-medium, since a noexec medium cannot be mounted here (needs root)"
