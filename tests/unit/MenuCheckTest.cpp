@@ -193,6 +193,12 @@ TEST(MenuCheck, EachBrokenMediumReportsItsProblemOnItsLine) {
          ASSERT_EQ(mkfifo((m.Cd / "klok/install.sh").c_str(), 0755), 0);
        },
        {{"installer-unreadable", 12}}},
+      {"installer is a folder",
+       [](TMedium& m) {
+         fs::remove(m.Cd / "klok/install.sh");
+         fs::create_directory(m.Cd / "klok/install.sh");
+       },
+       {{"installer-not-startable", 12}}},
       {"Linux program without the right to execute",
        [&](TMedium& m) {
          m.File("klok/install", elf);
