@@ -49,8 +49,16 @@ pick() {
   click_on "list:$1 > list item:$2"
   a11y wait "list:$1 > list item:$2" --state selected >/dev/null
 }
-pick_title() {
+# Choosing a kind fills the title list afresh and empties the pane: waiting for the pane to
+# empty makes sure that what follows reads the new list, not the one before.
+pick_kind() {
+  local before
+  before=$(pane_text)
   pick 'Soort programma' "$1"
+  [ -z "$before" ] || wait_until 10 pane_is "" || fail "choosing $1 left the pane as it was"
+}
+pick_title() {
+  pick_kind "$1"
   pick Programmanaam "$2"
 }
 close_box() {
@@ -107,12 +115,7 @@ box_at_start() {
     ATSPI_TIMEOUT=0 a11y wait "list:$list > list item" --gone >/dev/null || fail "the list $list is not empty"
   done
 }
-# The box of a failed Installeer, "'TARGET' niet gelukt...", on a copy of the medium as it
-# reaches the user ($3: the target, since the checker's message has no text of the window).
-box_on_copy() {
-  said="'$3' niet gelukt..."
-  box_on_install "$1" "$2"
-}
+
 # Installeer starts the installer that the checker named in $value.
 ran() {
   local before target ran
@@ -145,8 +148,8 @@ pane() {
 pane_of_other() {
   local other=${value#TITEL=} text
   pick_title "$1" "$other"
+  wait_until 10 pane_changed "" || fail "the pane is empty for $other"
   text=$(pane_text)
-  [ -n "$text" ] || fail "the pane is empty for $other"
   pick Programmanaam "$2"
   wait_until 20 pane_is "$text" || fail "the pane does not show $other's description: $(pane_text)"
 }
@@ -164,10 +167,9 @@ pane_cut() {
 # The pane shows no readable text: a control character, or something else than $3, the text
 # that the file holds in another form.
 pane_garbled() {
-  local text before
-  before=$(pane_text)
+  local text
   pick_title "$1" "$2"
-  wait_until 10 pane_changed "$before" || fail "the pane stays as it was"
+  wait_until 10 pane_changed "" || fail "the pane stays empty"
   text=$(pane_text)
   LC_ALL=C grep -q $'[\x01-\x08\x0b\x0c\x0e-\x1f\x7f]' <<<"$text" && return
   if [ -z "$3" ] || [ "$text" = "$3" ]; then fail "the pane shows readable text: $text"; fi
@@ -192,13 +194,15 @@ painted_blank() {
   [ "$(convert "$shot" -crop "40x12+$(($1 + 5))+$(($2 + 104))" -format %k info:)" -gt 1 ] &&
     [ "$(convert "$shot" -crop "70x70+$(($1 + 15))+$(($2 + 15))" -format '%k %[pixel:p{0,0}]' info:)" = "1 srgb(255,255,255)" ]
 }
-# The title list of kind $1 shows title $2 / does not.
+# The title list of kind $1 shows title $2 (once it shows $3, which only that kind lists) / does
+# not show title $2 (once it shows $3).
 listed() {
-  pick 'Soort programma' "$1"
+  pick_kind "$1"
+  a11y wait "list:Programmanaam > list item:$3" >/dev/null || fail "$3 is not listed under $1"
   a11y wait "list:Programmanaam > list item:$2" >/dev/null || fail "$2 is not listed under $1"
 }
 unlisted() {
-  pick 'Soort programma' "$1"
+  pick_kind "$1"
   a11y wait "list:Programmanaam > list item:$3" >/dev/null || fail "$3 is not listed under $1"
   ATSPI_TIMEOUT=0 a11y wait "list:Programmanaam > list item:$2" --gone >/dev/null ||
     fail "$2 is listed under $1"
@@ -206,7 +210,7 @@ unlisted() {
 # The title list of kind $1 shows in the place of title $2 an item like $3 (a regular
 # expression), spelled otherwise.
 garbled() {
-  pick 'Soort programma' "$1"
+  pick_kind "$1"
   a11y wait "list:Programmanaam > list item:~$3" >/dev/null || fail "nothing like $3 is listed under $1"
   ATSPI_TIMEOUT=0 a11y wait "list:Programmanaam > list item:$2" --gone >/dev/null ||
     fail "$2 is listed as it is meant"
@@ -371,9 +375,9 @@ header-empty|2||box_on_button|E-mail
 welcome-unplayable|4||silent
 header-twice|5||homepage
 no-interpreter-line|8|Schaakmat|opened|Spellen|Schaakmat|schaak/install
-other-kind|8|Schaakmat|listed|Spel|Schaakmat
-other-kind|13|Dammen|listed|Spel|Dammen
-other-kind|18|Sudoku Deluxe|listed|Spel|Sudoku Deluxe
+other-kind|8|Schaakmat|listed|Spel|Schaakmat|Klokje
+other-kind|13|Dammen|listed|Spel|Dammen|Klokje
+other-kind|18|Sudoku Deluxe|listed|Spel|Sudoku Deluxe|Klokje
 description-unreadable|13|Dammen|pane|Spellen|Dammen
 description-missing|18|Sudoku Deluxe|pane|Spellen|Sudoku Deluxe
 installer-not-startable|24|Klokje|opened|Spel|Klokje|klok/install.sh
