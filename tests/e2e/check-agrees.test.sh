@@ -17,9 +17,14 @@ check=$(dirname "$menu")/lumacrest-check
 
 start_x
 start_a11y
-start_pulse
 work=$(mktemp -d)
 _cleanup+=("rm -rf '$work'")
+# Sound goes over the socket, not through shared memory: the sound server aborts now and then
+# when a client that shared memory blocks with it ends while another records them (its bug
+# 824), as each medium's window is ended.
+printf 'enable-shm = no\nenable-memfd = no\n' >"$work/client.conf"
+export PULSE_CLIENTCONFIG=$work/client.conf
+start_pulse
 mkdir -p "$work/tmp" "$work/desktop" "$work/no-handler"
 export TMPDIR=$work/tmp
 installs=$TMPDIR/lumacrest-demo.log
@@ -278,7 +283,8 @@ $expected"
   [ -z "$copy" ] || cd=$copy
   heard=$base/heard.raw
   record_sink "$heard"
-  wait_until 10 test -s "$heard" || fail "the sound server's output is not recorded"
+  local recorder=$!
+  wait_until 10 test -s "$heard" || fail "the sound server's output is not recorded: $(tail -5 "$PULSE_DIR/log")"
   (cd "$cd" && exec env "$@" "$menu") 2>"$base/stderr.log" &
   pid=$!
   _cleanup+=("kill $pid 2>/dev/null")
@@ -304,8 +310,8 @@ $expected"
     echo "$make: $code on line $line ($name): $observation ($SECONDS s)"
     "$observation" "${args[@]}"
   done
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
+  kill "$recorder" "$pid"
+  wait "$recorder" "$pid" 2>/dev/null || true
 }
 
 # The lookups of Installeer and the installers; the desktop has no handler for what it is
