@@ -121,8 +121,17 @@ void TfMain::FillTitles(int categoryIndex) {
   RichEdit->Clear();
   // The category's name is read for the first line; the list does not change while we scan.
   if (FMenuLines->Count() == 0) return;
-  CollectTitles(*FMenuLines, lbSoort->Items()[categoryIndex],
-                [this](const std::string& Title) { lbTitel->Items().Add(Title); });
+  // Into the list in one go: a list told of each title on its own takes as long again as
+  // the scan when a kind holds many thousands. Titles found before an index error still show.
+  std::vector<std::string_view> titles;  // views into FMenuLines
+  try {
+    CollectTitles(*FMenuLines, lbSoort->Items()[categoryIndex],
+                  [&titles](std::string_view Title) { titles.push_back(Title); });
+  } catch (...) {
+    lbTitel->Items().AddStrings(titles);
+    throw;
+  }
+  lbTitel->Items().AddStrings(titles);
 }
 
 void TfMain::ShowDescription(int titleIndex) {
@@ -160,11 +169,11 @@ void TfMain::hvInstallClick(TObject*) {
   // The first line that holds the title anywhere, key or not.
   const TInstallLookup found = FindInstaller(*FMenuLines, lbTitel->Items()[selected]);
   if (found.Result == TInstallLookup::irNoFolder) {
-    ShowMessage("DIRC van " + (*FMenuLines)[found.Line] + " niet gevonden...");
+    ShowMessage("DIRC van " + std::string((*FMenuLines)[found.Line]) + " niet gevonden...");
     return;
   }
   if (found.Result == TInstallLookup::irNoInstaller) {
-    ShowMessage("EXEC van " + (*FMenuLines)[found.Line] + " niet gevonden...");
+    ShowMessage("EXEC van " + std::string((*FMenuLines)[found.Line]) + " niet gevonden...");
     return;
   }
   ShellOpen(".\\" + found.Folder + "\\" + found.Installer, TTargetKind::tkInstaller);

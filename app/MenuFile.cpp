@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
 
 #include "vcl/Files.h"
 #include "vcl/SysUtils.h"
@@ -38,25 +39,36 @@ bool IsBlank(std::string_view Line) {
   return true;
 }
 
+bool IsNotBlank(std::string_view Line) {
+  return !IsBlank(Line);
+}
+
+void CheckMenuFileSize(std::size_t Size, const std::string& FileName) {
+  if (Size > MAX_MENU_FILE_BYTES)
+    throw EMenuFileTooLarge("Menu file \"" + FileName + "\" is larger than " +
+                            std::to_string(MAX_MENU_FILE_BYTES >> 20) + " MB");
+}
+
+// Blank lines would go in the scan anyway; a file of nothing but line ends would otherwise
+// take many times its size as empty items first.
+void AdoptMenuText(TStringList& MenuLines, std::string Bytes, const std::string& FileName) {
+  if (!MenuLines.AdoptText(std::move(Bytes), IsNotBlank, MAX_MENU_LINES))
+    throw EMenuFileTooManyLines("Menu file \"" + FileName + "\" has more than " +
+                                std::to_string(MAX_MENU_LINES) + " lines");
+}
+
 }  // namespace
 
 void LoadMenuFile(TStringList& MenuLines, const std::string& FileName) {
   // One byte more than allowed tells a file that is too large, without reading it all.
-  const std::string bytes = ReadWholeFile(FileName, MAX_MENU_FILE_BYTES + 1);
-  SetMenuText(MenuLines, bytes, FileName);
+  std::string bytes = ReadWholeFile(FileName, MAX_MENU_FILE_BYTES + 1);
+  CheckMenuFileSize(bytes.size(), FileName);
+  AdoptMenuText(MenuLines, std::move(bytes), FileName);
 }
 
 void SetMenuText(TStringList& MenuLines, std::string_view Bytes, const std::string& FileName) {
-  if (Bytes.size() > MAX_MENU_FILE_BYTES)
-    throw EMenuFileTooLarge("Menu file \"" + FileName + "\" is larger than " +
-                            std::to_string(MAX_MENU_FILE_BYTES >> 20) + " MB");
-  // Blank lines would go in the scan anyway; a file of nothing but line ends would otherwise
-  // take dozens of times its size as empty items first.
-  const auto notBlank = [](std::string_view Line) { return !IsBlank(Line); };
-  if (TStringList::CountLines(Bytes, notBlank) > MAX_MENU_LINES)
-    throw EMenuFileTooManyLines("Menu file \"" + FileName + "\" has more than " +
-                                std::to_string(MAX_MENU_LINES) + " lines");
-  MenuLines.SetText(Bytes, notBlank);
+  CheckMenuFileSize(Bytes.size(), FileName);
+  AdoptMenuText(MenuLines, std::string(Bytes), FileName);
 }
 
 std::vector<int> MenuLineNumbers(std::string_view Bytes) {
@@ -70,9 +82,19 @@ std::vector<int> MenuLineNumbers(std::string_view Bytes) {
 }
 
 std::string_view HeaderKeyOf(std::string_view Line) {
-  for (std::string_view key : {KEY_CDTITEL, KEY_EMAIL, KEY_WELKOM, KEY_HOMEPAGE})
-    if (HasKey(Line, key)) return key;
-  return {};
+  static constexpr std::string_view keys[] = {KEY_CDTITEL, KEY_EMAIL, KEY_WELKOM, KEY_HOMEPAGE};
+  // Each key ends in its one '=': a look at each '=' of the line serves all four keys.
+  std::size_t first = std::size(keys);
+  for (std::size_t at = Line.find('='); at != std::string_view::npos && first > 0;
+       at = Line.find('=', at + 1)) {
+    const std::string_view before = Line.substr(0, at + 1);
+    for (std::size_t k = 0; k < first; ++k)
+      if (before.ends_with(keys[k])) {
+        first = k;
+        break;
+      }
+  }
+  return first < std::size(keys) ? keys[first] : std::string_view();
 }
 
 TMenuHeader ScanMenuLines(TStringList& MenuLines) {
@@ -87,12 +109,12 @@ TMenuHeader ScanMenuLines(TStringList& MenuLines) {
   }};
   // A line that holds a header key is never blank, so taking the values in one pass and then
   // dropping the blank lines gives what examining each line in turn gives.
-  for (const std::string& line : MenuLines) {
+  for (std::string_view line : MenuLines) {
     const std::string_view key = HeaderKeyOf(line);
     if (key.empty()) continue;
     for (const auto& [name, field] : keys)
       if (name == key) *field = KeyValue(line, key);
   }
-  MenuLines.DeleteIf([](const std::string& line) { return IsBlank(line); });
+  MenuLines.DeleteIf(IsBlank);
   return header;
 }

@@ -16,8 +16,8 @@ inline constexpr char DEFAULT_CD_TITLE[] = "Tarnwick's Aanbod";
 inline constexpr char MAKER_HOMEPAGE[] = "https://www.tarnwick.nl/";
 
 // A larger menu file is refused whole, and so is one of more lines. A real one holds a few
-// kilobytes; every pick scans all of its lines, and each line takes 32 bytes and more in
-// memory, so that a file of short lines would take many times its size.
+// kilobytes; every pick scans all of its lines, and each line takes 16 bytes in memory beside
+// its text, so that a file of short lines would take many times its size.
 inline constexpr std::size_t MAX_MENU_FILE_BYTES = std::size_t{64} << 20;
 inline constexpr std::size_t MAX_MENU_LINES = 8000000;
 

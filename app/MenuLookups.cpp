@@ -12,21 +12,18 @@ void CollectCategories(const TStringList& MenuLines, TStringList& Categories) {
   // meets names that the first one already added: one pass from the first section line gives
   // the same list. The names go into the list in one sort rather than one insertion each.
   constexpr std::string_view key = KEY_SOORT;
+  // A name spelled exactly as one before it would be dropped as equal to it: dropped as met,
+  // a menu of many entries and few kinds keeps and sorts a few names rather than one per entry.
+  const bool dropRepeats = Categories.Duplicates == TDuplicates::dupIgnore;
+  std::unordered_set<std::string_view> met;
   std::vector<std::string_view> names;  // views into MenuLines, which outlives the call
   bool collecting = false;
-  for (const std::string& line : MenuLines) {
+  for (std::string_view line : MenuLines) {
     collecting = collecting || (!line.empty() && line[0] == '[');
     if (!collecting || !HasKey(line, key)) continue;
     // The key value: what follows the key's length, wherever the key stood.
-    names.push_back(std::string_view(line).substr(std::min(key.size(), line.size())));
-  }
-  // A name spelled exactly as one before it would be dropped as equal to it: dropped here, a
-  // menu of many entries and few kinds sorts a few names rather than one per entry.
-  if (Categories.Duplicates == TDuplicates::dupIgnore) {
-    std::unordered_set<std::string_view> met;
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [&](std::string_view Name) { return !met.insert(Name).second; }),
-                names.end());
+    const std::string_view name = line.substr(std::min(key.size(), line.size()));
+    if (!dropRepeats || met.insert(name).second) names.push_back(name);
   }
   Categories.AddStrings(std::move(names));
 }
@@ -45,11 +42,15 @@ int FindLine(const TStringList& MenuLines, std::string_view Text) {
 }
 
 void CollectTitles(const TStringList& MenuLines, std::string_view Category,
-                   const std::function<void(const std::string&)>& Add) {
+                   const std::function<void(std::string_view Title)>& Add) {
   const std::string key = KEY_SOORT + std::string(Category);
+  constexpr std::string_view titleKey = KEY_TITEL;
   for (int i = FindEntryLine(MenuLines, 0, key, KEY_TITEL); i >= 0;
-       i = FindEntryLine(MenuLines, i + 1, key, KEY_TITEL))
-    Add(KeyValue(MenuLines[i + 1], KEY_TITEL));
+       i = FindEntryLine(MenuLines, i + 1, key, KEY_TITEL)) {
+    // The key value, as KeyValue reads it, without a copy.
+    const std::string_view line = MenuLines[i + 1];
+    Add(line.substr(std::min(titleKey.size(), line.size())));
+  }
 }
 
 int FindTitleEntry(const TStringList& MenuLines, int From, std::string_view Title) {

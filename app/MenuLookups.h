@@ -27,11 +27,11 @@ int FindEntryLine(const TStringList& MenuLines, int From, std::string_view Key,
 // nowhere).
 int FindLine(const TStringList& MenuLines, std::string_view Text);
 
-// Hands Add the "TITEL=" value of the line after every line that has Category's "SOORT=" key
+// Hands Add the "TITEL=" value (a view into MenuLines) of the line after every line that has Category's "SOORT=" key
 // and whose next line has "TITEL=", one by one in file order. Raises the list's index error
 // when such a key stands on the last line (see FindEntryLine); the titles before it are added.
 void CollectTitles(const TStringList& MenuLines, std::string_view Category,
-                   const std::function<void(const std::string&)>& Add);
+                   const std::function<void(std::string_view Title)>& Add);
 
 // The line at or after From that starts an entry of Title (its "TITEL=" line, followed by a
 // "DIRC=" line); -1 when there is none.

@@ -1,5 +1,6 @@
 // Starts a program with the monotonic clock's reading in LUMACREST_BENCH_START_NS, waits for
-// it, and prints what it printed (its milliseconds to first paint) and its peak memory in kB.
+// it, and prints what it printed (its milliseconds to first paint), its peak memory in kB and
+// its page faults that needed no reading (fresh memory, mostly).
 //   launch PROGRAM [ARGS...]
 
 #include <sys/resource.h>
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   while (!printed.empty() && (printed.back() == '\n' || printed.back() == ' ')) printed.pop_back();
-  std::printf("%s %ld\n", printed.empty() ? "nan" : printed.c_str(), usage.ru_maxrss);
+  std::printf("%s %ld %ld\n", printed.empty() ? "nan" : printed.c_str(), usage.ru_maxrss,
+              usage.ru_minflt);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }

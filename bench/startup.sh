@@ -21,8 +21,8 @@ for _ in 1 2; do  # warm-up: caches and fonts
   "$build/bench/launch" "$build/bench/startup_probe" >/dev/null
 done
 for _ in $(seq "$runs"); do
-  read -r b bkb < <("$build/bench/launch" "$build/bench/minimal_window")
-  read -r a akb < <("$build/bench/launch" "$build/bench/startup_probe")
+  read -r b bkb _ < <("$build/bench/launch" "$build/bench/minimal_window")
+  read -r a akb _ < <("$build/bench/launch" "$build/bench/startup_probe")
   menu+=("$a") minimal+=("$b") menu_kb+=("$akb") minimal_kb+=("$bkb")
   ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN {print a / b}')")
 done

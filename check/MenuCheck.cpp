@@ -234,7 +234,7 @@ TCheckText EmptyHeaderSeen(std::string_view Key) {
 void TChecker::CheckHeader() {
   std::map<std::string_view, int> seen;  // key: the index of the line that set it last
   for (int i = 0; i < FLines.Count(); ++i) {
-    const std::string& line = FLines[i];
+    const std::string_view line = FLines[i];
     const std::string_view key = HeaderKeyOf(line);
     if (key.empty()) continue;
     const std::string name(key.substr(0, key.size() - 1));
@@ -302,7 +302,7 @@ void TChecker::CollectListing() {
   if (FLines.Count() == 0) return;
   if (FCategories.Count() == 0) {
     bool section = false;
-    for (const std::string& line : FLines) section = section || line[0] == '[';
+    for (std::string_view line : FLines) section = section || line[0] == '[';
     Add(0, {}, "no-categories",
         {section ? "na de eerste sectieregel staat geen SOORT=-regel: beide lijsten blijven leeg "
                    "en het venster meldt \"List index out of bounds (0)\""
@@ -317,7 +317,7 @@ void TChecker::CollectListing() {
     return;
   }
   std::vector<std::string> keys;
-  for (const std::string& name : FCategories) keys.push_back(KEY_SOORT + name);
+  for (std::string_view name : FCategories) keys.push_back(KEY_SOORT + std::string(name));
   const std::vector<std::vector<int>> matches = FindLinesWithEach(FLines, keys);
   const int last = FLines.Count() - 1;
   for (int k = 0; k < FCategories.Count(); ++k) {
@@ -389,7 +389,7 @@ void TChecker::CheckUnlisted(int t, const std::string& Title) {
     return;
   }
   const std::string own = KeyValue(FLines[t - 1], KEY_SOORT);
-  for (const std::string& name : FCategories) {
+  for (std::string_view name : FCategories) {
     if (AnsiCompareText(name, own) != 0) continue;
     Add(t, shown, "kind-case",
         {"staat onder geen enkele soort: de soort " + Quoted(own) + " wijkt af van " +
@@ -414,11 +414,12 @@ void TChecker::CheckUnlisted(int t, const std::string& Title) {
 bool TChecker::CheckInstall(int t, int i, const std::string& Title, std::string& Folder,
                             std::string& Installer) {
   const std::string shown = Shown(Title);
-  const auto next = [&](int At) -> const std::string* {
-    return At < FLines.Count() ? &FLines[At] : nullptr;
+  const auto next = [&](int At) -> std::optional<std::string_view> {
+    if (At < FLines.Count()) return FLines[At];
+    return std::nullopt;
   };
-  const std::string* dirc = next(i + 1);
-  const std::string* exec = next(i + 2);
+  const std::optional<std::string_view> dirc = next(i + 1);
+  const std::optional<std::string_view> exec = next(i + 2);
   std::string seenNl, seenEn;
   if (!dirc || (HasKey(*dirc, KEY_DIRC) && !exec)) {
     const std::string error =

@@ -26,10 +26,10 @@ void Browse(const TStringList& Lines) {
   for (int c = 1; c < categories.Count(); ++c)
     if (AnsiCompareText(categories[c - 1], categories[c]) >= 0) __builtin_trap();
 
-  for (const std::string& category : categories) {
+  for (std::string_view category : categories) {
     std::vector<std::string> titles;
     try {
-      CollectTitles(Lines, category, [&](const std::string& Title) { titles.push_back(Title); });
+      CollectTitles(Lines, category, [&](std::string_view Title) { titles.emplace_back(Title); });
     } catch (const EStringListError&) {
     }
     for (const std::string& title : titles) {

@@ -184,10 +184,10 @@ struct TListBox::TModel : QAbstractListModel {
     Items.push_back(S);
     endInsertRows();
   }
-  void AppendAll(const TStringList& Strings) {
-    if (Strings.Count() == 0) return;
+  void AppendAll(const std::vector<std::string_view>& Strings) {
+    if (Strings.empty()) return;
     const int row = static_cast<int>(Items.size());
-    beginInsertRows(QModelIndex(), row, row + Strings.Count() - 1);
+    beginInsertRows(QModelIndex(), row, row + static_cast<int>(Strings.size()) - 1);
     Items.insert(Items.end(), Strings.begin(), Strings.end());
     endInsertRows();
   }
@@ -353,6 +353,10 @@ int TListBoxStrings::Add(const std::string& S) {
 }
 
 void TListBoxStrings::AddStrings(const TStringList& Strings) {
+  AddStrings(std::vector<std::string_view>(Strings.begin(), Strings.end()));
+}
+
+void TListBoxStrings::AddStrings(const std::vector<std::string_view>& Strings) {
   FListBox.FProgrammatic = true;
   FListBox.FModel->AppendAll(Strings);
   FListBox.FProgrammatic = false;

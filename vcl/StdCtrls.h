@@ -76,6 +76,7 @@ class TListBoxStrings {
   const std::string& operator[](int Index) const { return Strings(Index); }
   int Add(const std::string& S);
   void AddStrings(const TStringList& Strings);
+  void AddStrings(const std::vector<std::string_view>& Strings);
   void Clear();
 
  private:

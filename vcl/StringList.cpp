@@ -4,14 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <memory>
 
 #include "vcl/Exception.h"
 #include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 
-const std::string& TStringList::Strings(int Index) const {
+std::string_view TStringList::Strings(int Index) const {
   if (Index < 0 || Index >= Count()) RaiseListIndexError(Index);
   return FItems[static_cast<std::size_t>(Index)];
 }
@@ -20,37 +19,43 @@ int TStringList::Compare(std::string_view A, std::string_view B) const {
   return CompareStrings ? CompareStrings(A, B) : AnsiCompareText(A, B);
 }
 
+std::string_view TStringList::Store(std::string Text) {
+  return FTexts.emplace_back(std::move(Text));
+}
+
+void TStringList::Clear() {
+  FItems.clear();
+  FTexts.clear();
+}
+
 int TStringList::Add(std::string S) {
   if (!FSorted) {
-    FItems.push_back(std::move(S));
+    FItems.push_back(Store(std::move(S)));
     return Count() - 1;
   }
   const auto at = std::lower_bound(
-      FItems.begin(), FItems.end(), S,
-      [this](const std::string& a, const std::string& b) { return Compare(a, b) < 0; });
+      FItems.begin(), FItems.end(), std::string_view(S),
+      [this](std::string_view a, std::string_view b) { return Compare(a, b) < 0; });
   if (at != FItems.end() && Compare(*at, S) == 0) {
     if (Duplicates == TDuplicates::dupIgnore) return static_cast<int>(at - FItems.begin());
     if (Duplicates == TDuplicates::dupError)
       throw EStringListError("String list does not allow duplicates");
   }
-  return static_cast<int>(FItems.insert(at, std::move(S)) - FItems.begin());
+  return static_cast<int>(FItems.insert(at, Store(std::move(S))) - FItems.begin());
 }
 
 void TStringList::AddStrings(std::vector<std::string_view> Strings) {
-  if (!FSorted) {
-    FItems.insert(FItems.end(), Strings.begin(), Strings.end());
-    return;
-  }
-  if (Duplicates == TDuplicates::dupError) {  // raises at the first duplicate, as Add does
+  if (FSorted &&
+      Duplicates == TDuplicates::dupError) {  // raises at the first duplicate, as Add does
     for (std::string_view S : Strings) Add(std::string(S));
     return;
   }
   const auto less = [this](std::string_view a, std::string_view b) { return Compare(a, b) < 0; };
-  if (Duplicates == TDuplicates::dupAccept) {
+  if (FSorted && Duplicates == TDuplicates::dupAccept) {
     // Add puts a text before the equal ones present: among equals, the last added comes first.
     std::reverse(Strings.begin(), Strings.end());
     std::stable_sort(Strings.begin(), Strings.end(), less);
-  } else {
+  } else if (FSorted) {
     // Add keeps the text present and drops the new one: among equals, the first met stays.
     std::stable_sort(Strings.begin(), Strings.end(), less);
     std::size_t kept = 0;
@@ -62,20 +67,35 @@ void TStringList::AddStrings(std::vector<std::string_view> Strings) {
     }
     Strings.resize(kept);
   }
-  std::vector<std::string> merged;
+  // The texts that stay, copied into one text of their own.
+  std::size_t size = 0;
+  for (std::string_view S : Strings) size += S.size();
+  std::string copies;
+  copies.reserve(size);
+  for (std::string_view S : Strings) copies += S;
+  const std::string_view kept = Store(std::move(copies));
+  std::size_t offset = 0;
+  for (std::string_view& S : Strings) {
+    S = kept.substr(offset, S.size());
+    offset += S.size();
+  }
+  if (!FSorted) {
+    FItems.insert(FItems.end(), Strings.begin(), Strings.end());
+    return;
+  }
+  std::vector<std::string_view> merged;
   merged.reserve(FItems.size() + Strings.size());
   // Equal texts: the new ones first for dupAccept; for dupIgnore none is left.
   auto present = FItems.begin();
   for (std::string_view S : Strings) {
-    for (; present != FItems.end() && less(*present, S); ++present)
-      merged.push_back(std::move(*present));
-    merged.emplace_back(S);
+    for (; present != FItems.end() && less(*present, S); ++present) merged.push_back(*present);
+    merged.push_back(S);
   }
-  std::move(present, FItems.end(), std::back_inserter(merged));
+  merged.insert(merged.end(), present, FItems.end());
   FItems = std::move(merged);
 }
 
-void TStringList::DeleteIf(const std::function<bool(const std::string&)>& Blank) {
+void TStringList::DeleteIf(const std::function<bool(std::string_view)>& Blank) {
   FItems.erase(std::remove_if(FItems.begin(), FItems.end(), Blank), FItems.end());
 }
 
@@ -83,9 +103,8 @@ void TStringList::SetSorted(bool Value) {
   if (Value == FSorted) return;
   FSorted = Value;
   if (FSorted)
-    std::stable_sort(
-        FItems.begin(), FItems.end(),
-        [this](const std::string& a, const std::string& b) { return Compare(a, b) < 0; });
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [this](std::string_view a, std::string_view b) { return Compare(a, b) < 0; });
 }
 
 namespace {
@@ -122,27 +141,44 @@ void ForEachLine(std::string_view Text, F Line) {
 
 }  // namespace
 
-std::size_t TStringList::CountLines(std::string_view Text, bool (*Keep)(std::string_view Line)) {
-  std::size_t count = 0;
-  ::ForEachLine(Text, [&](std::string_view line) { count += !Keep || Keep(line); });
-  return count;
-}
-
 void TStringList::ForEachLine(std::string_view Text,
                               const std::function<void(std::string_view Line)>& Line) {
   ::ForEachLine(Text, Line);
 }
 
-void TStringList::SetText(std::string_view Text, bool (*Keep)(std::string_view Line)) {
-  FItems.clear();
-  // Counted first, so that the list is made at its size and never holds two copies of itself
-  // while it grows: a text of many short lines takes many times its own size as items.
-  FItems.reserve(CountLines(Text, Keep));
-  ::ForEachLine(Text, [&](std::string_view line) {
-    if (!Keep || Keep(line)) FItems.emplace_back(line);
+bool TStringList::SetText(std::string_view Text, bool (*Keep)(std::string_view Line),
+                          std::size_t MaxLines) {
+  return AdoptText(std::string(Text), Keep, MaxLines);
+}
+
+bool TStringList::AdoptText(std::string Text, bool (*Keep)(std::string_view Line),
+                            std::size_t MaxLines) {
+  // Stored first, so that the lines are views of the text where it stays.
+  const std::string_view text = Store(std::move(Text));
+  // Every line but the last ends at a CR or LF: their count bounds the lines, in a pass many
+  // times faster than splitting. Only a text that may hold too many is counted line by line,
+  // so that it is refused before its lines take room; the others are made at once.
+  std::size_t room = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
+                                              std::count(text.begin(), text.end(), '\r')) +
+                     1;
+  if (room > MaxLines) {
+    room = 0;
+    ::ForEachLine(text, [&](std::string_view line) { room += !Keep || Keep(line); });
+    if (room > MaxLines) {
+      FTexts.pop_back();
+      return false;
+    }
+  }
+  std::vector<std::string_view> lines;
+  lines.reserve(room);
+  ::ForEachLine(text, [&](std::string_view line) {
+    if (!Keep || Keep(line)) lines.push_back(line);
   });
+  FItems = std::move(lines);
+  FTexts.erase(FTexts.begin(), FTexts.end() - 1);
+  return true;
 }
 
 void TStringList::LoadFromFile(const std::string& FileName) {
-  SetText(ReadWholeFile(FileName));
+  AdoptText(ReadWholeFile(FileName));
 }

@@ -139,7 +139,8 @@ void BM_TitleFill(benchmark::State& state) {
   const TStringList& lines = Menu(state.range(0));
   for (auto _ : state) {
     TStringList titles;
-    CollectTitles(lines, kCategory, [&](const std::string& Title) { titles.Add(Title); });
+    CollectTitles(lines, kCategory,
+                  [&](std::string_view Title) { titles.Add(std::string(Title)); });
     benchmark::DoNotOptimize(titles.Count());
   }
 }
@@ -151,7 +152,7 @@ void BM_TitleFill_Literal(benchmark::State& state) {
   for (auto _ : state) {
     TStringList titles;
     for (int i = 0; i < lines.Count(); ++i) {
-      const std::string key = KEY_SOORT + categories[0];
+      const std::string key = KEY_SOORT + std::string(categories[0]);
       if (HasKey(lines[i], key) && HasKey(lines[i + 1], KEY_TITEL))
         titles.Add(KeyValue(lines[i + 1], KEY_TITEL));
     }
@@ -186,7 +187,7 @@ void BM_DescriptionLookup_Literal(benchmark::State& state) {
   for (auto _ : state) {
     std::string path;
     for (int i = 0; i < lines.Count(); ++i) {
-      const std::string key = KEY_TITEL + titles[0];
+      const std::string key = KEY_TITEL + std::string(titles[0]);
       if (HasKey(lines[i], key) && HasKey(lines[i + 1], KEY_DIRC)) {
         path = ".\\" + KeyValue(lines[i + 1], KEY_DIRC) + "\\comments.txt";
         break;

@@ -35,7 +35,7 @@ void BM_ProgramStart(benchmark::State& state) {
     categories.SetSorted(true);
     categories.Duplicates = TDuplicates::dupIgnore;
     CollectCategories(lines, categories);
-    const std::string key = KEY_SOORT + categories[0];
+    const std::string key = KEY_SOORT + std::string(categories[0]);
     int titles = 0;
     for (int i = FindEntryLine(lines, 0, key, KEY_TITEL); i >= 0;
          i = FindEntryLine(lines, i + 1, key, KEY_TITEL))

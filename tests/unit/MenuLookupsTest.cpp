@@ -199,7 +199,7 @@ TEST(MenuLookups, TitlesOfACategory) {
       Fill(list, {"[a]", "SOORT=Spellen", "TITEL=Schaak", "DIRC=s", "[b]", "SOORT=Hulp",
                   "TITEL=Klok", "[c]", "SOORT=Spellen", "TITEL=Dammen", "SOORT=Spellen"});
   std::vector<std::string> titles;
-  auto add = [&](const std::string& Title) { titles.push_back(Title); };
+  auto add = [&](std::string_view Title) { titles.emplace_back(Title); };
   CollectTitles(menu, "Hulp", add);
   EXPECT_EQ(titles, std::vector<std::string>({"Klok"}));
   titles.clear();

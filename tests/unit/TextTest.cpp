@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -102,6 +103,25 @@ TEST(StringList, AddStringsAddsAsAddDoes) {
                   std::vector<std::string>(oneByOne.begin(), oneByOne.end()));
       }
     }
+  }
+}
+
+// The items are views of text the list keeps: what was read stays readable, unchanged,
+// however the list grows, and a text refused for its number of lines leaves all as it was.
+TEST(StringList, ItemsStayWhereTheyAreAsTheListGrows) {
+  for (bool sorted : {false, true}) {
+    SCOPED_TRACE(sorted ? "sorted" : "unsorted");
+    TStringList list;
+    list.SetText("kort\r\neen regel langer dan een korte tekst\nx");
+    list.SetSorted(sorted);
+    std::vector<std::string_view> read(list.begin(), list.end());
+    const std::vector<std::string> expected(read.begin(), read.end());
+    for (int i = 0; i < 5000; ++i) list.Add("item " + std::to_string(i) + std::string(i % 40, 'z'));
+    list.AddStrings({read[0], read[1]});
+    EXPECT_FALSE(list.SetText("a\nb\nc", nullptr, 2));
+    EXPECT_EQ(list.Count(), 5005);
+    EXPECT_EQ(std::vector<std::string>(read.begin(), read.end()), expected);
+    EXPECT_EQ(std::count(list.begin(), list.end(), expected[1]), 2);
   }
 }
 
