@@ -12,36 +12,38 @@
 
 std::string_view TStringList::Strings(int Index) const {
   if (Index < 0 || Index >= Count()) RaiseListIndexError(Index);
-  return FItems[static_cast<std::size_t>(Index)];
+  return View(FItems[static_cast<std::size_t>(Index)]);
 }
 
 int TStringList::Compare(std::string_view A, std::string_view B) const {
   return CompareStrings ? CompareStrings(A, B) : AnsiCompareText(A, B);
 }
 
-std::string_view TStringList::Store(std::string Text) {
-  return FTexts.emplace_back(std::move(Text));
+TStringList::TItem TStringList::Own(std::string S) {
+  FOwned.push_back(std::move(S));
+  return {static_cast<std::uint32_t>(FOwned.size() - 1), OWNED};
 }
 
 void TStringList::Clear() {
   FItems.clear();
-  FTexts.clear();
+  FOwned.clear();
+  FText.clear();
 }
 
 int TStringList::Add(std::string S) {
   if (!FSorted) {
-    FItems.push_back(Store(std::move(S)));
+    FItems.push_back(Own(std::move(S)));
     return Count() - 1;
   }
-  const auto at = std::lower_bound(
-      FItems.begin(), FItems.end(), std::string_view(S),
-      [this](std::string_view a, std::string_view b) { return Compare(a, b) < 0; });
-  if (at != FItems.end() && Compare(*at, S) == 0) {
+  const auto at =
+      std::lower_bound(FItems.begin(), FItems.end(), std::string_view(S),
+                       [this](TItem a, std::string_view b) { return Compare(View(a), b) < 0; });
+  if (at != FItems.end() && Compare(View(*at), S) == 0) {
     if (Duplicates == TDuplicates::dupIgnore) return static_cast<int>(at - FItems.begin());
     if (Duplicates == TDuplicates::dupError)
       throw EStringListError("String list does not allow duplicates");
   }
-  return static_cast<int>(FItems.insert(at, Store(std::move(S))) - FItems.begin());
+  return static_cast<int>(FItems.insert(at, Own(std::move(S))) - FItems.begin());
 }
 
 void TStringList::AddStrings(std::vector<std::string_view> Strings) {
@@ -51,6 +53,7 @@ void TStringList::AddStrings(std::vector<std::string_view> Strings) {
     return;
   }
   const auto less = [this](std::string_view a, std::string_view b) { return Compare(a, b) < 0; };
+  const auto itemLess = [this](TItem a, std::string_view b) { return Compare(View(a), b) < 0; };
   if (FSorted && Duplicates == TDuplicates::dupAccept) {
     // Add puts a text before the equal ones present: among equals, the last added comes first.
     std::reverse(Strings.begin(), Strings.end());
@@ -61,42 +64,33 @@ void TStringList::AddStrings(std::vector<std::string_view> Strings) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < Strings.size(); ++i) {
       if (kept > 0 && Compare(Strings[kept - 1], Strings[i]) == 0) continue;
-      const auto at = std::lower_bound(FItems.begin(), FItems.end(), Strings[i], less);
-      if (at != FItems.end() && Compare(*at, Strings[i]) == 0) continue;
+      const auto at = std::lower_bound(FItems.begin(), FItems.end(), Strings[i], itemLess);
+      if (at != FItems.end() && Compare(View(*at), Strings[i]) == 0) continue;
       Strings[kept++] = Strings[i];
     }
     Strings.resize(kept);
   }
-  // The texts that stay, copied into one text of their own.
-  std::size_t size = 0;
-  for (std::string_view S : Strings) size += S.size();
-  std::string copies;
-  copies.reserve(size);
-  for (std::string_view S : Strings) copies += S;
-  const std::string_view kept = Store(std::move(copies));
-  std::size_t offset = 0;
-  for (std::string_view& S : Strings) {
-    S = kept.substr(offset, S.size());
-    offset += S.size();
-  }
+  // Only the texts that stay are copied.
   if (!FSorted) {
-    FItems.insert(FItems.end(), Strings.begin(), Strings.end());
+    for (std::string_view S : Strings) FItems.push_back(Own(std::string(S)));
     return;
   }
-  std::vector<std::string_view> merged;
+  std::vector<TItem> merged;
   merged.reserve(FItems.size() + Strings.size());
   // Equal texts: the new ones first for dupAccept; for dupIgnore none is left.
   auto present = FItems.begin();
   for (std::string_view S : Strings) {
-    for (; present != FItems.end() && less(*present, S); ++present) merged.push_back(*present);
-    merged.push_back(S);
+    for (; present != FItems.end() && itemLess(*present, S); ++present) merged.push_back(*present);
+    merged.push_back(Own(std::string(S)));
   }
   merged.insert(merged.end(), present, FItems.end());
   FItems = std::move(merged);
 }
 
 void TStringList::DeleteIf(const std::function<bool(std::string_view)>& Blank) {
-  FItems.erase(std::remove_if(FItems.begin(), FItems.end(), Blank), FItems.end());
+  FItems.erase(
+      std::remove_if(FItems.begin(), FItems.end(), [&](TItem Item) { return Blank(View(Item)); }),
+      FItems.end());
 }
 
 void TStringList::SetSorted(bool Value) {
@@ -104,7 +98,7 @@ void TStringList::SetSorted(bool Value) {
   FSorted = Value;
   if (FSorted)
     std::stable_sort(FItems.begin(), FItems.end(),
-                     [this](std::string_view a, std::string_view b) { return Compare(a, b) < 0; });
+                     [this](TItem a, TItem b) { return Compare(View(a), View(b)) < 0; });
 }
 
 namespace {
@@ -153,8 +147,7 @@ bool TStringList::SetText(std::string_view Text, bool (*Keep)(std::string_view L
 
 bool TStringList::AdoptText(std::string Text, bool (*Keep)(std::string_view Line),
                             std::size_t MaxLines) {
-  // Stored first, so that the lines are views of the text where it stays.
-  const std::string_view text = Store(std::move(Text));
+  const std::string_view text = Text;
   // Every line but the last ends at a CR or LF: their count bounds the lines, in a pass many
   // times faster than splitting. Only a text that may hold too many is counted line by line,
   // so that it is refused before its lines take room; the others are made at once.
@@ -164,18 +157,27 @@ bool TStringList::AdoptText(std::string Text, bool (*Keep)(std::string_view Line
   if (room > MaxLines) {
     room = 0;
     ::ForEachLine(text, [&](std::string_view line) { room += !Keep || Keep(line); });
-    if (room > MaxLines) {
-      FTexts.pop_back();
-      return false;
-    }
+    if (room > MaxLines) return false;
   }
-  std::vector<std::string_view> lines;
+  std::vector<TItem> lines;
   lines.reserve(room);
+  // A text too long for the items' positions (4 GB) keeps each line as a text of its own.
+  const bool pieces = text.size() < OWNED;
+  std::deque<std::string> owned;
   ::ForEachLine(text, [&](std::string_view line) {
-    if (!Keep || Keep(line)) lines.push_back(line);
+    if (Keep && !Keep(line)) return;
+    if (pieces) {
+      lines.push_back({static_cast<std::uint32_t>(line.data() - text.data()),
+                       static_cast<std::uint32_t>(line.size())});
+    } else {
+      owned.emplace_back(line);
+      lines.push_back({static_cast<std::uint32_t>(owned.size() - 1), OWNED});
+    }
   });
+  // Positions count from the text's start, wherever the text itself then lies.
   FItems = std::move(lines);
-  FTexts.erase(FTexts.begin(), FTexts.end() - 1);
+  FOwned = std::move(owned);
+  FText = pieces ? std::move(Text) : std::string();
   return true;
 }
 

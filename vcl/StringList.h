@@ -1,10 +1,12 @@
 #pragma once
 // TStringList: an ordered list of 8-bit text lines, optionally kept sorted. Toolkit-free.
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,17 +56,80 @@ class TStringList : public TObject {
   // Sorting and equality; AnsiCompareText (without regard to case) unless set.
   std::function<int(std::string_view, std::string_view)> CompareStrings;
 
-  auto begin() const { return FItems.begin(); }
-  auto end() const { return FItems.end(); }
+  // The items in order, as std::string_view.
+  class const_iterator;
+  const_iterator begin() const;
+  const_iterator end() const;
 
  private:
-  int Compare(std::string_view A, std::string_view B) const;
-  // Keeps Text for the life of the items made of it, and returns it.
-  std::string_view Store(std::string Text);
+  // An item is a piece of FText, or (Size == OWNED) the text FOwned[At]: 8 bytes for a line
+  // of a menu of millions, where a view would take 16.
+  struct TItem {
+    std::uint32_t At;
+    std::uint32_t Size;
+  };
+  static constexpr std::uint32_t OWNED = UINT32_MAX;
 
-  // The items are views of texts kept in FTexts: a text of many lines is kept whole, once,
-  // and its lines take no allocation each. A deque never moves what it holds as it grows.
-  std::vector<std::string_view> FItems;
-  std::deque<std::string> FTexts;
+  int Compare(std::string_view A, std::string_view B) const;
+  std::string_view View(TItem Item) const {
+    return Item.Size == OWNED ? std::string_view(FOwned[Item.At])
+                              : std::string_view(FText.data() + Item.At, Item.Size);
+  }
+  // Keeps S for the life of its item.
+  TItem Own(std::string S);
+
+  std::vector<TItem> FItems;
+  // The text whose lines SetText made items; its lines take no allocation each.
+  std::string FText;
+  // The texts added one by one. A deque never moves what it holds as it grows, so that what
+  // Strings returned stays valid.
+  std::deque<std::string> FOwned;
   bool FSorted = false;
 };
+
+class TStringList::const_iterator {
+ public:
+  using iterator_concept = std::random_access_iterator_tag;
+  using iterator_category = std::input_iterator_tag;  // its items are made as read
+  using value_type = std::string_view;
+  using difference_type = std::ptrdiff_t;
+  using reference = std::string_view;
+
+  const_iterator() = default;
+  std::string_view operator*() const { return FList->View(FList->FItems[FIndex]); }
+  std::string_view operator[](difference_type N) const { return *(*this + N); }
+  const_iterator& operator++() { return ++FIndex, *this; }
+  const_iterator operator++(int) { return {FList, FIndex++}; }
+  const_iterator& operator--() { return --FIndex, *this; }
+  const_iterator operator--(int) { return {FList, FIndex--}; }
+  const_iterator& operator+=(difference_type N) {
+    FIndex = static_cast<std::size_t>(static_cast<difference_type>(FIndex) + N);
+    return *this;
+  }
+  const_iterator& operator-=(difference_type N) { return *this += -N; }
+  friend const_iterator operator+(const_iterator I, difference_type N) { return I += N; }
+  friend const_iterator operator+(difference_type N, const_iterator I) { return I += N; }
+  friend const_iterator operator-(const_iterator I, difference_type N) { return I -= N; }
+  friend difference_type operator-(const const_iterator& A, const const_iterator& B) {
+    return static_cast<difference_type>(A.FIndex) - static_cast<difference_type>(B.FIndex);
+  }
+  friend bool operator==(const const_iterator& A, const const_iterator& B) {
+    return A.FIndex == B.FIndex;
+  }
+  friend auto operator<=>(const const_iterator& A, const const_iterator& B) {
+    return A.FIndex <=> B.FIndex;
+  }
+
+ private:
+  friend class TStringList;
+  const_iterator(const TStringList* List, std::size_t Index) : FList(List), FIndex(Index) {}
+  const TStringList* FList = nullptr;
+  std::size_t FIndex = 0;
+};
+
+inline TStringList::const_iterator TStringList::begin() const {
+  return {this, 0};
+}
+inline TStringList::const_iterator TStringList::end() const {
+  return {this, FItems.size()};
+}
