@@ -121,7 +121,7 @@ class TChecker {
                     std::string& Installer);
   void CheckDescriptionLookup(int t, const std::vector<int>& Matches, const std::string& Title);
   bool CheckOnMedium(int t, const std::string& Title, const TFound& Found, const char* WhatNl,
-                     const char* WhatEn);
+                     const char* WhatEn, const TCheckText& Missing);
   void CheckFolder(int t, const std::string& Title, const std::string& Folder,
                    const std::string& Installer);
   void CheckInstaller(int t, const std::string& Title, const std::string& Target);
@@ -217,6 +217,20 @@ void TChecker::CheckText(std::string_view Bytes) {
         {"sla het menu op als UTF-8 of Windows-1252", "save the menu as UTF-8 or Windows-1252"});
 }
 
+// What the window does with a header value that is empty.
+TCheckText EmptyHeaderSeen(std::string_view Key) {
+  if (Key == KEY_CDTITEL)
+    return {"CDTITEL is leeg: het venster toont geen titel",
+            "CDTITEL is empty: the window shows no title"};
+  if (Key == KEY_WELKOM)
+    return {"WELKOM is leeg: het menu start zonder geluid",
+            "WELKOM is empty: the menu starts silently"};
+  const std::string button = Key == KEY_EMAIL ? "E-mail" : "Homepage";
+  const std::string name(Key.substr(0, Key.size() - 1));
+  return {name + " is leeg: de knop " + button + " meldt \"'' niet gelukt...\"",
+          name + " is empty: the " + button + " button says \"'' niet gelukt...\""};
+}
+
 void TChecker::CheckHeader() {
   std::map<std::string_view, int> seen;  // key: the index of the line that set it last
   for (int i = 0; i < FLines.Count(); ++i) {
@@ -241,7 +255,7 @@ void TChecker::CheckHeader() {
           {"zet " + name + "= aan het begin van een eigen regel, of haal het uit deze regel",
            "put " + name + "= at the start of a line of its own, or take it out of this line"});
     } else if (value.empty()) {
-      Add(i, {}, "header-empty", {name + " is leeg", name + " is empty"},
+      Add(i, {}, "header-empty", EmptyHeaderSeen(key),
           {"geef " + name + " een waarde of haal de regel weg",
            "give " + name + " a value or remove the line"});
     }
@@ -475,17 +489,18 @@ void TChecker::CheckDescriptionLookup(int t, const std::vector<int>& Matches,
        "choose titles of which none begins another"});
 }
 
-// False, after saying so, when Found lies outside the medium.
+// False, after saying so, when Found lies outside the medium; Missing: what the window does
+// where it does not exist.
 bool TChecker::CheckOnMedium(int t, const std::string& Title, const TFound& Found,
-                             const char* WhatNl, const char* WhatEn) {
+                             const char* WhatNl, const char* WhatEn, const TCheckText& Missing) {
   std::error_code ec;
   const std::string real = fs::weakly_canonical(Found.Path, ec).string();
   if (ec || FRoot.empty() || real == FRoot || real.starts_with(FRoot + "/")) return true;
   Add(t, Title, "leaves-medium",
       {std::string(WhatNl) + " " + Quoted(Found.Path.substr(2)) + " ligt buiten de schijf (" +
-           real + "): bij de gebruiker bestaat het niet",
+           real + "): bij de gebruiker bestaat het niet, en " + Missing.Nl,
        std::string(WhatEn) + " " + Quoted(Found.Path.substr(2)) + " lies outside the medium (" +
-           real + "): on the user's computer it does not exist"},
+           real + "): on the user's computer it does not exist, and " + Missing.En},
       {"zet het op de schijf, zonder .. of een koppeling naar buiten",
        "put it on the medium, without .. or a link that leads outside"});
   return false;
@@ -527,7 +542,11 @@ void TChecker::CheckFolder(int t, const std::string& Title, const std::string& F
         {"verbeter DIRC=", "correct DIRC="});
     return;
   }
-  if (!CheckOnMedium(t, Title, folder, "de map", "the folder")) return;
+  const std::string said = "\"'" + Shown(target) + "' niet gelukt...\"";
+  if (!CheckOnMedium(t, Title, folder, "de map", "the folder",
+                     {"de toelichting meldt \"Geen bestand gevonden...\" en Installeer " + said,
+                      "the description says \"Geen bestand gevonden...\" and Installeer " + said}))
+    return;
   if (folder.How == THow::OtherCase)
     Add(t, Title, "folder-case",
         {"de map staat er alleen als " + Quoted(folder.Path.substr(2)),
@@ -549,7 +568,9 @@ void TChecker::CheckInstaller(int t, const std::string& Title, const std::string
         {"zet het op de schijf of verbeter EXEC=", "put it on the medium or correct EXEC="});
     return;
   }
-  if (!CheckOnMedium(t, Title, found, "het installatieprogramma", "the installer")) return;
+  if (!CheckOnMedium(t, Title, found, "het installatieprogramma", "the installer",
+                     {"Installeer meldt " + said, "Installeer says " + said}))
+    return;
   std::error_code ec;
   if (fs::is_directory(found.Path, ec)) {
     Add(t, Title, "installer-not-startable",
@@ -638,7 +659,10 @@ void TChecker::CheckDescription(int t, const std::string& Title, const std::stri
          "put a comments.txt in the program's folder"});
     return;
   }
-  if (!CheckOnMedium(t, Title, found, "de toelichting", "the description")) return;
+  if (!CheckOnMedium(t, Title, found, "de toelichting", "the description",
+                     {"de toelichting meldt \"Geen bestand gevonden...\"",
+                      "the description says \"Geen bestand gevonden...\""}))
+    return;
   std::string bytes;
   try {
     bytes = ReadWholeFile(found.Path, CHECK_MAX_DESCRIPTION_BYTES);

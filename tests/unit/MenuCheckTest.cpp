@@ -193,6 +193,12 @@ TEST(MenuCheck, EachBrokenMediumReportsItsProblemOnItsLine) {
          ASSERT_EQ(mkfifo((m.Cd / "klok/install.sh").c_str(), 0755), 0);
        },
        {{"installer-unreadable", 12}}},
+      {"installer is a folder",
+       [](TMedium& m) {
+         fs::remove(m.Cd / "klok/install.sh");
+         fs::create_directory(m.Cd / "klok/install.sh");
+       },
+       {{"installer-not-startable", 12}}},
       {"Linux program without the right to execute",
        [&](TMedium& m) {
          m.File("klok/install", elf);
@@ -296,6 +302,53 @@ TEST(MenuCheck, EachBrokenMediumReportsItsProblemOnItsLine) {
                    p.Mend.En.empty());
       EXPECT_NE(p.Seen.Nl, p.Seen.En) << "not translated: " << p.Code;
     }
+  }
+}
+
+// Where nothing else tells, the message quotes what the window does.
+TEST(MenuCheck, MessagesSayWhatTheWindowDoes) {
+  struct {
+    const char* Name;
+    std::function<void(TMedium&)> Break;
+    const char* Code;
+    const char* Seen;  // part of the Dutch message
+  } cases[] = {
+      {"empty e-mail address",
+       [](TMedium& m) { m.Replace("EMAIL=mailto:cd@example.nl", "EMAIL="); }, "header-empty",
+       "de knop E-mail meldt \"'' niet gelukt...\""},
+      {"empty homepage", [](TMedium& m) { m.Replace("\n\n", "\nHOMEPAGE=\n"); }, "header-empty",
+       "de knop Homepage meldt \"'' niet gelukt...\""},
+      {"empty title", [](TMedium& m) { m.Replace("CDTITEL=Test-CD", "CDTITEL="); }, "header-empty",
+       "het venster toont geen titel"},
+      {"empty welcome sound", [](TMedium& m) { m.Replace("WELKOM=welkom.wav", "WELKOM="); },
+       "header-empty", "het menu start zonder geluid"},
+      {"installer outside",
+       [](TMedium& m) {
+         m.Outside("buiten/install.sh", "#!/bin/sh\n");
+         m.Replace("EXEC=install.sh", "EXEC=..\\..\\buiten\\install.sh");
+       },
+       "leaves-medium",
+       "Installeer meldt \"'.\\klok\\..\\..\\buiten\\install.sh' niet gelukt...\""},
+      {"folder outside",
+       [](TMedium& m) {
+         m.Outside("buiten/install.sh", "#!/bin/sh\n");
+         fs::remove_all(m.Cd / "klok");
+         fs::create_directory_symlink("../buiten", m.Cd / "klok");
+       },
+       "leaves-medium",
+       "de toelichting meldt \"Geen bestand gevonden...\" en Installeer \"'.\\klok\\install.sh' "
+       "niet "
+       "gelukt...\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMedium medium;
+    c.Break(medium);
+    const TCheckResult result = medium.Check();
+    ASSERT_EQ(result.Count(TCheckSeverity::Problem), 1) << Describe(result);
+    EXPECT_EQ(result.Problems[0].Code, c.Code);
+    EXPECT_NE(result.Problems[0].Seen.Nl.find(c.Seen), std::string::npos)
+        << result.Problems[0].Seen.Nl;
   }
 }
 
