@@ -19,11 +19,6 @@ start_x
 start_a11y
 work=$(mktemp -d)
 _cleanup+=("rm -rf '$work'")
-# Sound goes over the socket, not through shared memory: the sound server aborts now and then
-# when a client that shared memory blocks with it ends while another records them (its bug
-# 824), as each medium's window is ended.
-printf 'enable-shm = no\nenable-memfd = no\n' >"$work/client.conf"
-export PULSE_CLIENTCONFIG=$work/client.conf
 start_pulse
 mkdir -p "$work/tmp" "$work/desktop" "$work/no-handler"
 export TMPDIR=$work/tmp

@@ -48,7 +48,12 @@ start_pulse() {
   PULSE_DIR=$(mktemp -d)
   _cleanup+=("rm -rf '$PULSE_DIR'")
   mkdir -p "$PULSE_DIR/home" "$PULSE_DIR/runtime"
-  export PULSE_SERVER="unix:$PULSE_DIR/native" PULSE_SINK=ci SDL_AUDIODRIVER=pulseaudio
+  # Sound goes over the socket, not through shared memory: the sound server aborts now and then
+  # when a client that shared memory blocks with it ends while another records them (its bug
+  # 824), as a test ends a window while it listens.
+  printf 'enable-shm = no\nenable-memfd = no\n' >"$PULSE_DIR/client.conf"
+  export PULSE_SERVER="unix:$PULSE_DIR/native" PULSE_SINK=ci SDL_AUDIODRIVER=pulseaudio \
+    PULSE_CLIENTCONFIG=$PULSE_DIR/client.conf
   _run_pulse
 }
 _run_pulse() {
