@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scripts/build as the README offers it: a folder, options, or both; an option is never taken
 # for the folder. Run on a copy of the script beside a project of one target, so that it
-# builds in seconds and touches no build of ours.
+# builds in seconds and touches no build of ours. And the project itself configures where
+# GoogleTest and Google Benchmark are not installed (scripts/setup --no-tests), without its
+# tests and benchmarks, and takes them in once they are.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -32,4 +34,20 @@ done <<'CASES'
 build-twee|build-twee|none
 build-twee -DGREETING=hallo|build-twee|hallo
 CASES
-echo "ok: scripts/build takes a folder, options, or both"
+
+# The project, as after scripts/setup --no-tests: CMake is told that the two are missing.
+tree=$work/project
+missing=(-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
+cmake -S "$LUMACREST_SOURCE" -B "$tree" -G Ninja "${missing[@]}" >"$work/log" 2>&1 ||
+  fail "configure without GoogleTest: $(cat "$work/log")"
+grep -q 'test suites are left out' "$work/log" || fail "the missing tests were not said: $(cat "$work/log")"
+[ "$(ctest --test-dir "$tree" -N | tail -1)" = "Total Tests: 0" ] || fail "tests without GoogleTest"
+targets=$(ninja -C "$tree" -t targets all)
+grep -q '^lumacrest-check:' <<<"$targets" || fail "no checker target"
+# Installed since: the same folder takes them in.
+cmake -S "$LUMACREST_SOURCE" -B "$tree" "${missing[@]/=ON/=OFF}" >"$work/log" 2>&1 ||
+  fail "configure once GoogleTest is there: $(cat "$work/log")"
+targets=$(ninja -C "$tree" -t targets all)
+grep -q '^unit_tests:' <<<"$targets" || fail "no tests once GoogleTest is there"
+grep -q '^bench_core:' <<<"$targets" || fail "no benchmarks once Google Benchmark is there"
+echo "ok: scripts/build takes a folder, options, or both; the project configures without the tests' libraries"
