@@ -31,19 +31,17 @@ bool EndsWithIgnoringCase(std::string_view S, std::string_view Suffix) {
 
 // Names that run something on the desktops we know of, whether or not a mime database says so.
 constexpr std::string_view kLauncherNames[] = {
-    ".sh",  ".run", ".desktop", ".kdelnk", ".directory", ".exe",     ".com",
-    ".bat", ".cmd", ".msi",     ".lnk",    ".scr",       ".pif", ".jar", ".appimage",
+    ".sh",  ".run", ".desktop", ".kdelnk", ".directory", ".exe", ".com",      ".bat",
+    ".cmd", ".msi", ".lnk",     ".scr",    ".pif",       ".jar", ".appimage",
 };
 
 // The types of shared-mime-info that stand for something run, not shown; a type that is a
 // kind of one of these (its subclasses file says so) is one too.
 constexpr std::string_view kLauncherTypes[] = {
-    "application/x-executable",    "application/x-shellscript",
-    "application/x-desktop",       "application/x-sharedlib",
-    "application/x-ms-dos-executable", "application/x-msdownload",
-    "application/x-msi",           "application/x-ms-shortcut",
-    "application/x-java-archive",  "application/vnd.appimage",
-    "application/x-iso9660-appimage",
+    "application/x-executable", "application/x-shellscript",       "application/x-desktop",
+    "application/x-sharedlib",  "application/x-ms-dos-executable", "application/x-msdownload",
+    "application/x-msi",        "application/x-ms-shortcut",       "application/x-java-archive",
+    "application/vnd.appimage", "application/x-iso9660-appimage",
 };
 
 struct TGlob {
