@@ -81,6 +81,13 @@ struct TShellOpenCommand {
 };
 std::optional<TShellOpenCommand> ShellOpenCommand(std::string_view Target);
 
+// What ShellExecuteExA does with Target as a link (SEE_MASK_DOCUMENTS_ONLY), without doing
+// it: hands it to the desktop (whether the desktop then opens it is the desktop's), or
+// refuses it for want of a file of that name, as no document (a program, a desktop entry, a
+// file that cannot be read), or as an address of another kind than mail and the web.
+enum class TLinkVerdict { Handed, NoSuchFile, NoDocument, OtherAddress };
+TLinkVerdict LinkVerdict(std::string_view Target);
+
 // PATH without what would find programs on the medium: empty and relative entries (the
 // current folder) and folders at or below Medium (unless that is "/"), in their order. What
 // the shell starts gets no PATH when nothing is left (a shell then takes its own default).

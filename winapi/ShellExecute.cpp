@@ -407,6 +407,18 @@ std::string SafeSearchPath(std::string_view Path, const std::string& Medium) {
   return safe;
 }
 
+TLinkVerdict LinkVerdict(std::string_view Target) {
+  if (HasScheme(Target))
+    return IsDocumentAddress(Target) ? TLinkVerdict::Handed : TLinkVerdict::OtherAddress;
+  std::error_code ec;
+  const std::filesystem::path local = LocalPath(Target);
+  const auto status = std::filesystem::status(local, ec);
+  if (Target.empty() || ec || !std::filesystem::exists(status)) return TLinkVerdict::NoSuchFile;
+  if (std::filesystem::is_regular_file(status) && IsLauncherFile(local.string()))
+    return TLinkVerdict::NoDocument;
+  return TLinkVerdict::Handed;
+}
+
 std::optional<TShellOpenCommand> ShellOpenCommand(std::string_view Target) {
   const std::optional<TCommand> command = CommandFor(Target, "", false);
   if (!command) return std::nullopt;
