@@ -543,7 +543,7 @@ void TChecker::CheckEntry(int t) {
          "is listed under the kind " + Quoted(FCategories[k]) + " as well, since \"SOORT=" +
              Shown(FCategories[k]) + "\" also stands in " + Quoted(FLines[t - 1])},
         {"geef de soorten namen waarvan geen het begin van een andere is",
-         "give the kinds names of which none begins another"});
+         "give the kinds names of which none is the start of a second one"});
   }
   if (title.empty()) {
     Add(t, shown, "title-empty",
