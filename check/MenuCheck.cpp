@@ -770,7 +770,8 @@ void TChecker::CheckInstaller(int t, const std::string& Title, const std::string
         {"maak er een leesbaar, gewoon bestand van", "make it a readable regular file"});
     return;
   }
-  const std::optional<TShellOpenCommand> command = ShellOpenCommand(Target);
+  // The path found already: the shell would find the same file, and look for it anew.
+  const std::optional<TShellOpenCommand> command = ShellOpenCommand(found.Path);
   const bool elf = head.starts_with(
       "\x7f"
       "ELF");

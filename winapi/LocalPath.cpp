@@ -126,6 +126,17 @@ std::string TLocalPaths::Find(std::string_view WindowsPath, bool& Exists) {
       found += '.';
       continue;
     }
+    // A folder not read yet is asked about the name as written first: one question, where
+    // reading it would be three, and most names are written as they are.
+    if (!FFolders.count(folder)) {
+      std::error_code ec;
+      if (std::filesystem::exists(
+              folder.empty() ? std::string(part) : folder + "/" + std::string(part), ec)) {
+        found += part;
+        folder = found;
+        continue;
+      }
+    }
     const TFolder& listing = Folder(folder);
     const auto at =
         std::lower_bound(listing.Names.begin(), listing.Names.end(), part,

@@ -19,10 +19,10 @@ bool SameTextAscii(std::string_view A, std::string_view B);
 // its separators turned and nothing else changed.
 std::string LocalPath(std::string_view WindowsPath);
 
-// LocalPath for many paths of one medium that does not change meanwhile (the checker's): each
-// folder is read once, and a name that its folder does not hold in any case is missing without
-// asking the system again. At most MAX_NAMES names are kept; past that the folders are read
-// anew. Not thread-safe.
+// LocalPath for many paths of one medium that does not change meanwhile (the checker's): a
+// folder is read once, when a name in it is not there as written, and a name that it does not
+// hold in any case is then missing without asking the system again. At most MAX_NAMES names
+// are kept; past that the folders are read anew. Not thread-safe.
 class TLocalPaths {
  public:
   static constexpr std::size_t MAX_NAMES = std::size_t{1} << 20;
