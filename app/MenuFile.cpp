@@ -1,5 +1,6 @@
 #include "app/MenuFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <iterator>
@@ -66,19 +67,28 @@ void LoadMenuFile(TStringList& MenuLines, const std::string& FileName) {
   AdoptMenuText(MenuLines, std::move(bytes), FileName);
 }
 
-void SetMenuText(TStringList& MenuLines, std::string_view Bytes, const std::string& FileName) {
+void SetMenuText(TStringList& MenuLines, std::string Bytes, const std::string& FileName) {
   CheckMenuFileSize(Bytes.size(), FileName);
-  AdoptMenuText(MenuLines, std::string(Bytes), FileName);
+  AdoptMenuText(MenuLines, std::move(Bytes), FileName);
 }
 
-std::vector<int> MenuLineNumbers(std::string_view Bytes) {
-  std::vector<int> numbers;
-  int number = 0;
+TMenuLineNumbers::TMenuLineNumbers(std::string_view Bytes) {
+  int kept = 0, blanks = 0;
   TStringList::ForEachLine(Bytes, [&](std::string_view Line) {
-    ++number;
-    if (!IsBlank(Line)) numbers.push_back(number);
+    if (IsBlank(Line)) {
+      ++blanks;
+      return;
+    }
+    if (FSteps.empty() ? blanks > 0 : blanks != FSteps.back().Blanks)
+      FSteps.push_back({kept, blanks});
+    ++kept;
   });
-  return numbers;
+}
+
+int TMenuLineNumbers::operator()(int Index) const {
+  const auto after = std::upper_bound(FSteps.begin(), FSteps.end(), Index,
+                                      [](int I, const TStep& Step) { return I < Step.Index; });
+  return Index + 1 + (after == FSteps.begin() ? 0 : std::prev(after)->Blanks);
 }
 
 std::string_view HeaderKeyOf(std::string_view Line) {

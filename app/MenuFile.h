@@ -37,11 +37,26 @@ class EMenuFileTooManyLines : public EMenuFileTooLarge {
 // is then left as it was.
 void LoadMenuFile(TStringList& MenuLines, const std::string& FileName);
 // The second half of LoadMenuFile: the lines of Bytes, the content of FileName, that are not
-// blank. Raises EMenuFileTooLarge and EMenuFileTooManyLines as LoadMenuFile does.
-void SetMenuText(TStringList& MenuLines, std::string_view Bytes, const std::string& FileName);
-// The line number in the file (from 1, blank lines counted) of every line that SetMenuText
-// keeps of Bytes, in order.
-std::vector<int> MenuLineNumbers(std::string_view Bytes);
+// blank. Raises EMenuFileTooLarge and EMenuFileTooManyLines as LoadMenuFile does. Bytes is
+// taken over (MenuLines keeps it, and its lines are parts of it), not copied.
+void SetMenuText(TStringList& MenuLines, std::string Bytes, const std::string& FileName);
+
+// The line number in the file (from 1, blank lines counted) of each line that SetMenuText
+// keeps of Bytes, by its index. Kept as the places where the count of blank lines before a
+// line grows: a menu without blank lines takes no memory for it.
+class TMenuLineNumbers {
+ public:
+  TMenuLineNumbers() = default;
+  explicit TMenuLineNumbers(std::string_view Bytes);
+  int operator()(int Index) const;
+
+ private:
+  struct TStep {
+    int Index;   // the first kept line with
+    int Blanks;  // this many blank lines before it
+  };
+  std::vector<TStep> FSteps;
+};
 
 inline constexpr char KEY_CDTITEL[] = "CDTITEL=";
 inline constexpr char KEY_EMAIL[] = "EMAIL=";

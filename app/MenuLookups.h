@@ -51,10 +51,24 @@ struct TInstallLookup {
 };
 TInstallLookup FindInstaller(const TStringList& MenuLines, std::string_view Title);
 
+// Calls Found(Text, Line, End) at each place where one of Texts stands in a line of
+// MenuLines: the text's index, the line's, and the position just after the text in the line.
+// Texts are sorted (byte order), distinct and not empty. Each text's places come in line
+// order, and left to right within a line, until Found returns false for that text and line;
+// the places of different texts come in no order among each other. Time is linear in the
+// lines' bytes (and the places found), memory in MaxNodes: the texts are looked for in groups
+// whose automaton (Aho-Corasick) has at most MaxNodes nodes of some thirty bytes each, one
+// pass over the lines per group, and a text longer than MaxNodes on its own, with a rolling
+// hash, in the lines at least as long as it.
+using TTextFound = std::function<bool(int Text, int Line, std::size_t End)>;
+void ScanForTexts(const TStringList& MenuLines, const std::vector<std::string_view>& Texts,
+                  std::size_t MaxNodes, const TTextFound& Found);
+
 // For each of Texts, the indexes of the lines that have it anywhere (the key test), in file
 // order, at most MaxPerText of them: FindLine's answer is the first. One pass over the lines
-// for all texts together (Aho-Corasick), where asking FindLine for each would scan the lines
-// once per text. An empty text is found nowhere.
+// for the texts together (ScanForTexts, with MaxNodes), where asking FindLine for each would
+// scan the lines once per text. An empty text is found nowhere.
 std::vector<std::vector<int>> FindLinesWithEach(const TStringList& MenuLines,
                                                 const std::vector<std::string>& Texts,
-                                                std::size_t MaxPerText = SIZE_MAX);
+                                                std::size_t MaxPerText = SIZE_MAX,
+                                                std::size_t MaxNodes = std::size_t{1} << 22);

@@ -22,3 +22,16 @@ inline std::string WriteBenchMenu(const std::filesystem::path& Path, long Lines)
   }
   return Path.string();
 }
+
+// A menu of Entries entries, as small as entries come (a million fit the menu's 64 MB): a
+// section line and the four entry lines each, in five kinds; every title and folder its own,
+// none of the folders on the medium.
+inline std::string WriteBenchEntries(const std::filesystem::path& Path, long Entries) {
+  std::ofstream out(Path, std::ios::binary);
+  out << "CDTITEL=Benchmark-CD\nEMAIL=mailto:a@b.nl\n";
+  const char* kinds[] = {"Spel", "Hulp", "Tekenen", "Net", "Leren"};
+  for (long i = 0; i < Entries; ++i)
+    out << "[" << i << "]\nSOORT=" << kinds[i % 5] << "\nTITEL=Title " << i << "\nDIRC=d" << i
+        << "\nEXEC=s.sh\n";
+  return Path.string();
+}

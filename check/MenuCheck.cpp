@@ -1,12 +1,14 @@
 #include "check/MenuCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "app/MenuFile.h"
 #include "app/MenuLookups.h"
@@ -16,22 +18,32 @@
 #include "vcl/StringList.h"
 #include "vcl/SysUtils.h"
 #include "vcl/TextDecoding.h"
+#include "winapi/LocalPath.h"
 #include "winapi/ShellApi.h"
 #include "winapi/SoundFile.h"
 
 namespace fs = std::filesystem;
 
-int TCheckResult::Count(TCheckSeverity Severity) const {
-  return static_cast<int>(
-      std::count_if(Problems.begin(), Problems.end(),
-                    [&](const TCheckProblem& P) { return P.Severity == Severity; }));
-}
-
 namespace {
 
-// Menu text as the window shows it.
+// Menu text as the window shows it: UTF-8 when it is, else Windows-1252; at most
+// CHECK_MAX_SHOWN_CHARS characters, then "…".
 std::string Shown(std::string_view Raw) {
-  return ToUtf8(Raw);
+  if (Raw.size() <= CHECK_MAX_SHOWN_CHARS && std::all_of(Raw.begin(), Raw.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+      }))
+    return std::string(Raw);
+  const bool utf8 = IsValidUtf8(Raw);
+  std::size_t cut = 0, characters = 0;
+  while (cut < Raw.size() && characters < CHECK_MAX_SHOWN_CHARS) {
+    char32_t c = 0;
+    cut += utf8 ? DecodeUtf8At(Raw, cut, c) : 1;
+    ++characters;
+  }
+  const std::string_view shown = Raw.substr(0, cut);
+  std::string text = utf8 ? std::string(shown) : Cp1252ToUtf8(shown);
+  if (cut < Raw.size()) text += "\u2026";
+  return text;
 }
 std::string Quoted(std::string_view Raw) {
   return "'" + Shown(Raw) + "'";
@@ -46,6 +58,12 @@ bool IsStrayByte(unsigned char c) {
 // Where Bytes stops being text that the window can show (valid UTF-8, or Windows-1252 without
 // undefined bytes and control characters); npos when it all is.
 std::size_t FirstNonText(std::string_view Bytes) {
+  // Most menus are plain ASCII: one look at each byte tells.
+  const auto plain = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x80 && !IsStrayByte(u);
+  };
+  if (std::all_of(Bytes.begin(), Bytes.end(), plain)) return std::string_view::npos;
   if (IsValidUtf8(Bytes)) {
     for (std::size_t i = 0; i < Bytes.size(); ++i)
       if (static_cast<unsigned char>(Bytes[i]) < 0x80 &&
@@ -71,17 +89,22 @@ enum class THow { Missing, Exact, OtherCase };
 struct TFound {
   THow How = THow::Missing;
   std::string Path;  // the local path that exists
+
+  // The path from the medium's root, as the CD maker wrote it ("dam/setup.sh").
+  std::string OnMedium() const { return Path.starts_with("./") ? Path.substr(2) : Path; }
 };
 
 // A menu path found as the program finds it: as written, else without regard to case.
-TFound Find(const std::string& WindowsPath) {
+TFound Find(TLocalPaths& Paths, const std::string& WindowsPath) {
+  bool exists = false;
+  std::string local = Paths.Find(WindowsPath, exists);
+  if (!exists) {
+    std::replace(local.begin(), local.end(), '\\', '/');
+    return {THow::Missing, std::move(local)};
+  }
   std::string turned = WindowsPath;
   std::replace(turned.begin(), turned.end(), '\\', '/');
-  std::error_code ec;
-  if (fs::exists(turned, ec)) return {THow::Exact, turned};
-  const std::string local = LocalPath(WindowsPath);
-  if (local != turned && fs::exists(local, ec)) return {THow::OtherCase, local};
-  return {THow::Missing, turned};
+  return {local == turned ? THow::Exact : THow::OtherCase, std::move(local)};
 }
 
 // Whether the file's own name, not only a folder above it, is spelled otherwise than written.
@@ -92,56 +115,97 @@ bool NameDiffers(const TFound& Found, std::string_view WindowsPath) {
   return fs::path(Found.Path).filename().string() != written;
 }
 
+// The key value as KeyValue reads it, without a copy.
+std::string_view ValueOf(std::string_view Line, std::string_view Key) {
+  return Key.size() < Line.size() ? Line.substr(Key.size()) : std::string_view();
+}
+
 class TChecker {
  public:
-  explicit TChecker(TCheckResult& AResult) : FResult(AResult) {}
+  TChecker(TCheckResult& AResult, const TCheckSink& ASink) : FResult(AResult), FSink(ASink) {}
 
   void Run(const std::string& MenuFile);
 
  private:
+  void Emit(TCheckProblem Problem) {
+    ++(Problem.Severity == TCheckSeverity::Problem ? FResult.ProblemCount : FResult.NoteCount);
+    FSink(Problem);
+  }
   void Add(int Index, std::string Title, std::string Code, TCheckText Seen, TCheckText Mend,
            TCheckSeverity Severity = TCheckSeverity::Problem) {
-    FResult.Problems.push_back({Index < 0 ? 0 : FNumbers[static_cast<std::size_t>(Index)],
-                                std::move(Title), std::move(Code), Severity, std::move(Seen),
-                                std::move(Mend)});
+    Emit({Index < 0 ? 0 : LineOf(Index), std::move(Title), std::move(Code), Severity,
+          std::move(Seen), std::move(Mend)});
   }
+  // A problem of the file's text, at a line that may be blank: said with the lines around it.
   void AddAtLine(int Line, std::string Code, TCheckText Seen, TCheckText Mend) {
-    FResult.Problems.push_back(
+    FTextProblems.push_back(
         {Line, {}, std::move(Code), TCheckSeverity::Problem, std::move(Seen), std::move(Mend)});
   }
-  int LineOf(int Index) const { return FNumbers[static_cast<std::size_t>(Index)]; }
+  int LineOf(int Index) const { return FNumbers(Index); }
 
   void CheckText(std::string_view Bytes);
-  void CheckHeader();
+  void CheckHeaderLine(int Index, std::map<std::string_view, int>& Seen);
   void CheckWelcomeSound(int Index, const std::string& Value);
-  void CollectListing();
-  void CheckEntry(int t, std::size_t Entry);
+  void CheckLink(int Index, std::string_view Key, const std::string& Value);
+  void FindEverything();
+  void CheckListing(int Index);
+  void CheckEntry(int t);
   void CheckUnlisted(int t, const std::string& Title);
   bool CheckInstall(int t, int i, const std::string& Title, std::string& Folder,
                     std::string& Installer);
-  void CheckDescriptionLookup(int t, const std::vector<int>& Matches, const std::string& Title);
+  void CheckDescriptionLookup(int t, int Text, const std::string& Title);
   bool CheckOnMedium(int t, const std::string& Title, const TFound& Found, const char* WhatNl,
                      const char* WhatEn, const TCheckText& Missing);
   void CheckFolder(int t, const std::string& Title, const std::string& Folder,
                    const std::string& Installer);
   void CheckInstaller(int t, const std::string& Title, const std::string& Target);
   void CheckDescription(int t, const std::string& Title, const std::string& Path);
+  void CheckRtfLosses(int t, const std::string& Title, const TRtfDocument& Rich);
+  void CheckPlainTextCut(int t, const std::string& Title, std::string_view Bytes);
+  // Whether the description pane opens the comments.txt of the folder Folder.
+  bool DescriptionOpens(std::string_view Folder);
 
   TCheckResult& FResult;
+  const TCheckSink& FSink;
   TStringList FLines;
-  std::vector<int> FNumbers;
+  TMenuLineNumbers FNumbers;
+  std::vector<TCheckProblem> FTextProblems;        // by line; said in line order with the rest
+  std::array<int, 4> FLastHeader{-1, -1, -1, -1};  // per header key: the line that counts
   TStringList FCategories;
-  std::vector<std::vector<int>> FListedUnder;       // per title line: the categories listing it
-  std::vector<std::vector<int>> FInstallLines;      // per entry: the first line with its title
-  std::vector<std::vector<int>> FDescriptionLines;  // per entry: the lines with "TITEL=" + title
-  std::string FRoot;                                // the medium's folder, canonical
+  // The lookups of every title and kind at once, by text (sorted, each once): Installeer's
+  // first line that holds a title anywhere; the description pane's first entry ("TITEL=" and
+  // the title, "DIRC=" on the next line) whose description opens; the kind a text is.
+  std::vector<std::string_view> FTexts;
+  std::vector<int> FFirstLine;
+  std::vector<int> FDescriptionLine;
+  std::vector<int> FKindOf;
+  // The "TITEL=" lines that the kind of their "SOORT=" line lists; the other kinds listing a
+  // line, as (line, kind), sorted.
+  std::vector<bool> FListedByOwnKind;
+  std::vector<std::pair<int, int>> FListed;
+  std::size_t FNextListed = 0;
+  std::vector<int> FKindsOnLastLine;  // kinds whose "SOORT=" stands on the last line
+  TLocalPaths FPaths;
+  std::string FRoot;  // the medium's folder, canonical
+  std::size_t FMenuBytes = 0;
 };
 
+constexpr std::array<std::string_view, 4> kHeaderKeys{KEY_CDTITEL, KEY_EMAIL, KEY_WELKOM,
+                                                      KEY_HOMEPAGE};
+std::size_t HeaderSlot(std::string_view Key) {
+  return static_cast<std::size_t>(std::find(kHeaderKeys.begin(), kHeaderKeys.end(), Key) -
+                                  kHeaderKeys.begin());
+}
+
 void TChecker::Run(const std::string& MenuFile) {
-  std::string bytes;
   try {
-    bytes = ReadWholeFile(MenuFile, MAX_MENU_FILE_BYTES + 1);
-    SetMenuText(FLines, bytes, MenuFile);
+    std::string bytes = ReadWholeFile(MenuFile, MAX_MENU_FILE_BYTES + 1);
+    FMenuBytes = bytes.size();
+    if (bytes.size() <= MAX_MENU_FILE_BYTES) {
+      CheckText(bytes);
+      FNumbers = TMenuLineNumbers(bytes);
+    }
+    SetMenuText(FLines, std::move(bytes), MenuFile);
   } catch (const EMenuFileTooManyLines&) {
     FResult.Why = {MenuFile + " heeft meer dan " + std::to_string(MAX_MENU_LINES) +
                        " regels; het menu laat het weg (\"Lumacrest.ini is te groot...\")",
@@ -162,28 +226,33 @@ void TChecker::Run(const std::string& MenuFile) {
     return;
   }
   FResult.Readable = true;
-  FNumbers = MenuLineNumbers(bytes);
   std::error_code ec;
   FRoot = fs::canonical(".", ec).string();
 
-  CheckText(bytes);
-  CheckHeader();
-  CollectListing();
-  // The lookups of every title at once: Installeer's (the title anywhere) and the
-  // description's ("TITEL=" and the title).
-  std::vector<int> entries;
-  std::vector<std::string> titles, titleKeys;
-  for (int t = 0; t < FLines.Count(); ++t) {
-    if (!HasKey(FLines[t], KEY_TITEL)) continue;
-    entries.push_back(t);
-    titles.push_back(KeyValue(FLines[t], KEY_TITEL));
-    titleKeys.push_back(KEY_TITEL + titles.back());
+  std::vector<int> headerLines;
+  for (int i = 0; i < FLines.Count(); ++i)
+    if (const std::string_view key = HeaderKeyOf(FLines[i]); !key.empty()) {
+      FLastHeader[HeaderSlot(key)] = i;
+      headerLines.push_back(i);
+    }
+  FindEverything();
+
+  // Line by line, each line's problems as they come: the text's own, the header's, the
+  // lists', then the entry's.
+  std::map<std::string_view, int> seen;  // header key: the line that set it last
+  std::size_t text = 0, header = 0;
+  for (int i = 0; i < FLines.Count(); ++i) {
+    for (const int line = LineOf(i);
+         text < FTextProblems.size() && FTextProblems[text].Line <= line;)
+      Emit(std::move(FTextProblems[text++]));
+    if (header < headerLines.size() && headerLines[header] == i) {
+      CheckHeaderLine(i, seen);
+      ++header;
+    }
+    CheckListing(i);
+    if (HasKey(FLines[i], KEY_TITEL)) CheckEntry(i);
   }
-  FInstallLines = FindLinesWithEach(FLines, titles, 1);
-  FDescriptionLines = FindLinesWithEach(FLines, titleKeys);
-  for (std::size_t e = 0; e < entries.size(); ++e) CheckEntry(entries[e], e);
-  std::stable_sort(FResult.Problems.begin(), FResult.Problems.end(),
-                   [](const TCheckProblem& A, const TCheckProblem& B) { return A.Line < B.Line; });
+  while (text < FTextProblems.size()) Emit(std::move(FTextProblems[text++]));
 }
 
 void TChecker::CheckText(std::string_view Bytes) {
@@ -231,42 +300,40 @@ TCheckText EmptyHeaderSeen(std::string_view Key) {
           name + " is empty: the " + button + " button says \"'' niet gelukt...\""};
 }
 
-void TChecker::CheckHeader() {
-  std::map<std::string_view, int> seen;  // key: the index of the line that set it last
-  for (int i = 0; i < FLines.Count(); ++i) {
-    const std::string_view line = FLines[i];
-    const std::string_view key = HeaderKeyOf(line);
-    if (key.empty()) continue;
-    const std::string name(key.substr(0, key.size() - 1));
-    const std::string value = KeyValue(line, key);
-    if (const auto earlier = seen.find(key); earlier != seen.end()) {
-      const std::string at = std::to_string(LineOf(earlier->second));
-      Add(i, {}, "header-twice",
-          {name + " staat ook op regel " + at +
-               "; alleen deze laatste waarde geldt: " + Quoted(value),
-           name + " is also set on line " + at + "; only this last value counts: " + Quoted(value)},
-          {"laat één " + name + "-regel staan", "keep one " + name + " line"});
-    }
-    seen[key] = i;
-    if (Pos(key, line) != 1) {
-      Add(i, {}, "header-inside-line",
-          {name + "= staat midden in de regel; de waarde wordt " + Quoted(value),
-           name + "= stands inside the line; the value becomes " + Quoted(value)},
-          {"zet " + name + "= aan het begin van een eigen regel, of haal het uit deze regel",
-           "put " + name + "= at the start of a line of its own, or take it out of this line"});
-    } else if (value.empty()) {
-      Add(i, {}, "header-empty", EmptyHeaderSeen(key),
-          {"geef " + name + " een waarde of haal de regel weg",
-           "give " + name + " a value or remove the line"});
-    }
+void TChecker::CheckHeaderLine(int Index, std::map<std::string_view, int>& Seen) {
+  const std::string_view line = FLines[Index];
+  const std::string_view key = HeaderKeyOf(line);
+  if (key.empty()) return;
+  const std::string name(key.substr(0, key.size() - 1));
+  const std::string value = KeyValue(line, key);
+  if (const auto earlier = Seen.find(key); earlier != Seen.end()) {
+    const std::string at = std::to_string(LineOf(earlier->second));
+    Add(Index, {}, "header-twice",
+        {name + " staat ook op regel " + at +
+             "; alleen deze laatste waarde geldt: " + Quoted(value),
+         name + " is also set on line " + at + "; only this last value counts: " + Quoted(value)},
+        {"laat één " + name + "-regel staan", "keep one " + name + " line"});
   }
-  if (const auto welcome = seen.find(KEY_WELKOM); welcome != seen.end())
-    CheckWelcomeSound(welcome->second, KeyValue(FLines[welcome->second], KEY_WELKOM));
+  Seen[key] = Index;
+  if (Pos(key, line) != 1) {
+    Add(Index, {}, "header-inside-line",
+        {name + "= staat midden in de regel; de waarde wordt " + Quoted(value),
+         name + "= stands inside the line; the value becomes " + Quoted(value)},
+        {"zet " + name + "= aan het begin van een eigen regel, of haal het uit deze regel",
+         "put " + name + "= at the start of a line of its own, or take it out of this line"});
+  } else if (value.empty()) {
+    Add(Index, {}, "header-empty", EmptyHeaderSeen(key),
+        {"geef " + name + " een waarde of haal de regel weg",
+         "give " + name + " a value or remove the line"});
+  }
+  if (Index != FLastHeader[HeaderSlot(key)]) return;
+  if (key == KEY_WELKOM) CheckWelcomeSound(Index, value);
+  if (key == KEY_EMAIL || key == KEY_HOMEPAGE) CheckLink(Index, key, value);
 }
 
 void TChecker::CheckWelcomeSound(int Index, const std::string& Value) {
   if (Value.empty()) return;
-  const TFound found = Find(Value);
+  const TFound found = Find(FPaths, Value);
   if (found.How == THow::Missing) {
     Add(Index, {}, "welcome-missing",
         {"het welkomstgeluid " + Quoted(Value) + " ontbreekt: het menu start zonder geluid",
@@ -287,20 +354,149 @@ void TChecker::CheckWelcomeSound(int Index, const std::string& Value) {
   }
   if (found.How == THow::OtherCase)
     Add(Index, {}, "welcome-case",
-        {"het welkomstgeluid staat er alleen als " + Quoted(found.Path.substr(2)),
-         "the welcome sound exists only as " + Quoted(found.Path.substr(2))},
+        {"het welkomstgeluid staat er alleen als " + Quoted(found.OnMedium()),
+         "the welcome sound exists only as " + Quoted(found.OnMedium())},
         {"schrijf de naam zoals op de schijf", "spell the name as on the medium"},
         TCheckSeverity::Note);
 }
 
-// The category list and, for each category, the titles the title list would show.
-void TChecker::CollectListing() {
+// What the e-mail or homepage button does with the value of Key.
+void TChecker::CheckLink(int Index, std::string_view Key, const std::string& Value) {
+  if (Value.empty()) return;  // said as an empty header value
+  const std::string name(Key.substr(0, Key.size() - 1));
+  const std::string button = Key == KEY_EMAIL ? "E-mail" : "Homepage";
+  const std::string said = "\"'" + Shown(Value) + "' niet gelukt...\"";
+  const std::string nl = "de knop " + button + " meldt " + said;
+  const std::string en = "the " + button + " button says " + said;
+  switch (LinkVerdict(Value)) {
+    case TLinkVerdict::Handed:
+      return;
+    case TLinkVerdict::NoSuchFile:
+      if (Key == KEY_EMAIL && Value.find('@') != std::string::npos) {
+        Add(Index, {}, "email-no-mailto",
+            {"EMAIL=" + Shown(Value) + " is geen adres dat de computer kan openen: " + nl,
+             "EMAIL=" + Shown(Value) + " is no address the computer can open: " + en},
+            {"schrijf het adres met mailto: ervoor: EMAIL=mailto:" + Shown(Value),
+             "write the address with mailto: before it: EMAIL=mailto:" + Shown(Value)});
+      } else {
+        Add(Index, {}, "link-missing",
+            {name + "=" + Shown(Value) + " is geen adres en geen bestand op de schijf: " + nl,
+             name + "=" + Shown(Value) + " is no address and no file on the medium: " + en},
+            {"schrijf het hele adres (met https:// of mailto:), of zet het bestand op de schijf",
+             "write the whole address (with https:// or mailto:), or put the file on the medium"});
+      }
+      return;
+    case TLinkVerdict::NoDocument:
+      Add(Index, {}, "link-not-document",
+          {name + "=" + Shown(Value) + " is een programma, geen document: " + nl,
+           name + "=" + Shown(Value) + " is a program, not a document: " + en},
+          {"laat de knop een adres of een document openen (HTML, PDF, tekst)",
+           "let the button open an address or a document (HTML, PDF, text)"});
+      return;
+    case TLinkVerdict::OtherAddress:
+      Add(Index, {}, "link-not-document",
+          {name + "=" + Shown(Value) + " is geen adres van mail of het web: " + nl,
+           name + "=" + Shown(Value) + " is no mail or web address: " + en},
+          {"schrijf een adres dat begint met mailto:, http:, https: of ftp:",
+           "write an address that begins with mailto:, http:, https: or ftp:"});
+      return;
+  }
+}
+
+// Installeer's and the description pane's lookups of every title, and the kinds that list
+// each title, in one scan of the lines for all of them.
+void TChecker::FindEverything() {
   FCategories.SetSorted(true);
   FCategories.Duplicates = TDuplicates::dupIgnore;
   CollectCategories(FLines, FCategories);
-  FListedUnder.assign(static_cast<std::size_t>(FLines.Count()), {});
-  if (FLines.Count() == 0) return;
-  if (FCategories.Count() == 0) {
+  for (std::string_view line : FLines)
+    if (HasKey(line, KEY_TITEL))
+      if (const std::string_view title = ValueOf(line, KEY_TITEL); !title.empty())
+        FTexts.push_back(title);
+  for (std::string_view kind : FCategories)
+    if (!kind.empty()) FTexts.push_back(kind);
+  std::sort(FTexts.begin(), FTexts.end());
+  FTexts.erase(std::unique(FTexts.begin(), FTexts.end()), FTexts.end());
+  FTexts.shrink_to_fit();
+  FKindOf.assign(FTexts.size(), -1);
+  for (int k = 0; k < FCategories.Count(); ++k)
+    if (!FCategories[k].empty())
+      FKindOf[static_cast<std::size_t>(
+          std::lower_bound(FTexts.begin(), FTexts.end(), FCategories[k]) - FTexts.begin())] = k;
+  FFirstLine.assign(FTexts.size(), -1);
+  FDescriptionLine.assign(FTexts.size(), -1);
+  FListedByOwnKind.assign(static_cast<std::size_t>(FLines.Count()), false);
+
+  const int last = FLines.Count() - 1;
+  const auto keyBefore = [](std::string_view Line, std::size_t Begin, std::string_view Key) {
+    return Begin >= Key.size() && Line.substr(Begin - Key.size(), Key.size()) == Key;
+  };
+  // Automatons of at most a node for every 32 bytes of the menu: about as much memory as the
+  // menu's text, whatever the titles.
+  const std::size_t nodes = std::max<std::size_t>(std::size_t{1} << 16, FMenuBytes / 32);
+  // What a line's next line is, asked once for all the texts found in the line.
+  struct TNext {
+    int Line = -1;
+    bool Titel = false, Dirc = false;
+    std::optional<bool> Opens;  // the description of its folder, when asked
+  } next;
+  ScanForTexts(FLines, FTexts, nodes, [&](int k, int i, std::size_t End) {
+    const auto text = static_cast<std::size_t>(k);
+    const std::string_view line = FLines[i];
+    const std::size_t begin = End - FTexts[text].size();
+    if (next.Line != i) {
+      next = {i, i < last && HasKey(FLines[i + 1], KEY_TITEL),
+              i < last && HasKey(FLines[i + 1], KEY_DIRC), std::nullopt};
+    }
+    bool more = false;
+    if (FKindOf[text] >= 0) {
+      if (keyBefore(line, begin, KEY_SOORT)) {
+        if (i == last) {
+          FKindsOnLastLine.push_back(FKindOf[text]);
+        } else if (next.Titel) {
+          // Nearly always the kind the line names: noted in a bit, the others in a list.
+          if (FTexts[text] == ValueOf(line, KEY_SOORT))
+            FListedByOwnKind[static_cast<std::size_t>(i + 1)] = true;
+          else
+            FListed.emplace_back(i + 1, FKindOf[text]);
+        }
+      } else {
+        more = true;
+      }
+    }
+    if (FFirstLine[text] < 0) FFirstLine[text] = i;
+    if (FDescriptionLine[text] < 0 && next.Dirc) {
+      if (keyBefore(line, begin, KEY_TITEL)) {
+        if (!next.Opens) next.Opens = DescriptionOpens(ValueOf(FLines[i + 1], KEY_DIRC));
+        if (*next.Opens) FDescriptionLine[text] = i;
+      } else {
+        more = true;
+      }
+    }
+    return more;
+  });
+  std::sort(FListed.begin(), FListed.end());
+  FListed.erase(std::unique(FListed.begin(), FListed.end()), FListed.end());
+  std::sort(FKindsOnLastLine.begin(), FKindsOnLastLine.end());
+  FKindsOnLastLine.erase(std::unique(FKindsOnLastLine.begin(), FKindsOnLastLine.end()),
+                         FKindsOnLastLine.end());
+}
+
+bool TChecker::DescriptionOpens(std::string_view Folder) {
+  bool exists = false;
+  const std::string local = FPaths.Find(".\\" + std::string(Folder) + "\\comments.txt", exists);
+  if (!exists) return false;
+  try {
+    ReadWholeFile(local, 0);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// What the two lists show wrong, said at line Index.
+void TChecker::CheckListing(int Index) {
+  if (Index == 0 && FCategories.Count() == 0) {
     bool section = false;
     for (std::string_view line : FLines) section = section || line[0] == '[';
     Add(0, {}, "no-categories",
@@ -314,51 +510,40 @@ void TChecker::CollectListing() {
                    "says \"List index out of bounds (0)\""},
         {"begin elk programma met een sectieregel zoals [Programma 1], gevolgd door SOORT=",
          "begin every program with a section line such as [Programma 1], followed by SOORT="});
-    return;
   }
-  std::vector<std::string> keys;
-  for (std::string_view name : FCategories) keys.push_back(KEY_SOORT + std::string(name));
-  const std::vector<std::vector<int>> matches = FindLinesWithEach(FLines, keys);
   const int last = FLines.Count() - 1;
-  for (int k = 0; k < FCategories.Count(); ++k) {
-    for (int i : matches[static_cast<std::size_t>(k)]) {
-      if (i == last) {
-        // The title list reads the line after it: past the end.
-        Add(last, {}, "cut-short",
-            {"het menu eindigt midden in een programma: wie soort " + Quoted(FCategories[k]) +
-                 " kiest, krijgt \"List index out of bounds (" + std::to_string(last + 1) + ")\"",
-             "the menu ends in the middle of a program: choosing the kind " +
-                 Quoted(FCategories[k]) + " shows \"List index out of bounds (" +
-                 std::to_string(last + 1) + ")\""},
-            {"maak het programma af met TITEL=, DIRC= en EXEC=, of haal de regel weg",
-             "complete the program with TITEL=, DIRC= and EXEC=, or remove the line"});
-      } else if (HasKey(FLines[i + 1], KEY_TITEL)) {
-        FListedUnder[static_cast<std::size_t>(i + 1)].push_back(k);
-      }
-    }
-  }
+  if (Index != last) return;
+  // The title list reads the line after it: past the end.
+  for (int k : FKindsOnLastLine)
+    Add(last, {}, "cut-short",
+        {"het menu eindigt midden in een programma: wie soort " + Quoted(FCategories[k]) +
+             " kiest, krijgt \"List index out of bounds (" + std::to_string(last + 1) + ")\"",
+         "the menu ends in the middle of a program: choosing the kind " + Quoted(FCategories[k]) +
+             " shows \"List index out of bounds (" + std::to_string(last + 1) + ")\""},
+        {"maak het programma af met TITEL=, DIRC= en EXEC=, of haal de regel weg",
+         "complete the program with TITEL=, DIRC= and EXEC=, or remove the line"});
 }
 
-void TChecker::CheckEntry(int t, std::size_t Entry) {
+void TChecker::CheckEntry(int t) {
   const std::string title = KeyValue(FLines[t], KEY_TITEL);
   const std::string shown = Shown(title);
-  const auto& listed = FListedUnder[static_cast<std::size_t>(t)];
-  if (listed.empty()) {
+  std::vector<int> others;  // the kinds other than its own that list it
+  while (FNextListed < FListed.size() && FListed[FNextListed].first < t) ++FNextListed;
+  for (; FNextListed < FListed.size() && FListed[FNextListed].first == t; ++FNextListed)
+    others.push_back(FListed[FNextListed].second);
+  if (others.empty() && !FListedByOwnKind[static_cast<std::size_t>(t)]) {
     // "CDTITEL=" holds "TITEL=": a header line is no entry unless the browsing lists it.
     if (HeaderKeyOf(FLines[t]).empty()) CheckUnlisted(t, title);
     return;
   }
-  const std::string own =
-      t > 0 && HasKey(FLines[t - 1], KEY_SOORT) ? KeyValue(FLines[t - 1], KEY_SOORT) : "";
-  for (int k : listed) {
-    if (FCategories[k] == own) continue;
+  for (int k : others) {
     Add(t, shown, "other-kind",
         {"staat ook onder soort " + Quoted(FCategories[k]) +
              ", want \"SOORT=" + Shown(FCategories[k]) + "\" staat ook in " + Quoted(FLines[t - 1]),
          "is listed under the kind " + Quoted(FCategories[k]) + " as well, since \"SOORT=" +
              Shown(FCategories[k]) + "\" also stands in " + Quoted(FLines[t - 1])},
         {"geef de soorten namen waarvan geen het begin van een andere is",
-         "give the kinds names of which none begins another"});
+         "give the kinds names of which none is the start of a second one"});
   }
   if (title.empty()) {
     Add(t, shown, "title-empty",
@@ -367,10 +552,12 @@ void TChecker::CheckEntry(int t, std::size_t Entry) {
         {"geef het programma een titel", "give the program a title"});
     return;
   }
+  const int text = static_cast<int>(
+      std::lower_bound(FTexts.begin(), FTexts.end(), std::string_view(title)) - FTexts.begin());
   std::string folder, installer;
-  CheckDescriptionLookup(t, FDescriptionLines[Entry], title);
+  CheckDescriptionLookup(t, text, title);
   // The title stands in its own line at least.
-  if (CheckInstall(t, FInstallLines[Entry].at(0), title, folder, installer))
+  if (CheckInstall(t, FFirstLine[static_cast<std::size_t>(text)], title, folder, installer))
     CheckFolder(t, shown, folder, installer);
 }
 
@@ -389,8 +576,13 @@ void TChecker::CheckUnlisted(int t, const std::string& Title) {
     return;
   }
   const std::string own = KeyValue(FLines[t - 1], KEY_SOORT);
-  for (std::string_view name : FCategories) {
-    if (AnsiCompareText(name, own) != 0) continue;
+  // The list is sorted as AnsiCompareText orders: the name equal to own, if any, is the first
+  // that is not before it.
+  const auto match = std::lower_bound(
+      FCategories.begin(), FCategories.end(), std::string_view(own),
+      [](std::string_view A, std::string_view B) { return AnsiCompareText(A, B) < 0; });
+  if (match != FCategories.end() && AnsiCompareText(*match, own) == 0) {
+    const std::string_view name = *match;
     Add(t, shown, "kind-case",
         {"staat onder geen enkele soort: de soort " + Quoted(own) + " wijkt af van " +
              Quoted(name) + ", zoals de soortenlijst hem schrijft",
@@ -458,28 +650,16 @@ bool TChecker::CheckInstall(int t, int i, const std::string& Title, std::string&
   return false;
 }
 
-void TChecker::CheckDescriptionLookup(int t, const std::vector<int>& Matches,
-                                      const std::string& Title) {
+// The description the pane shows for Title: that of the first entry of the title whose
+// description opens (after "Geen bestand gevonden..." for each before it that does not).
+void TChecker::CheckDescriptionLookup(int t, int Text, const std::string& Title) {
   if (t + 1 >= FLines.Count()) return;  // cut short: said by the install lookup
-  const std::string ownFolder =
-      HasKey(FLines[t + 1], KEY_DIRC) ? KeyValue(FLines[t + 1], KEY_DIRC) : "";
-  // The pane tries the lines with the key whose next line has "DIRC=", in file order, until a
-  // description opens; lines before t are never the last, so no index error comes before t.
-  int j = -1;
-  for (int i : Matches) {
-    if (i == t || i + 1 >= FLines.Count()) return;
-    if (!HasKey(FLines[i + 1], KEY_DIRC)) continue;
-    const std::string folder = KeyValue(FLines[i + 1], KEY_DIRC);
-    if (folder == ownFolder) return;
-    try {
-      ReadWholeFile(LocalPath(".\\" + folder + "\\comments.txt"), 0);
-    } catch (const std::exception&) {
-      continue;  // "Geen bestand gevonden...", and on to the next
-    }
-    j = i;
-    break;
-  }
-  if (j < 0) return;
+  const int j = FDescriptionLine[static_cast<std::size_t>(Text)];
+  if (j < 0 || j == t) return;
+  // Another entry of the same folder shows the same file.
+  if (HasKey(FLines[t + 1], KEY_DIRC) &&
+      ValueOf(FLines[j + 1], KEY_DIRC) == ValueOf(FLines[t + 1], KEY_DIRC))
+    return;
   Add(t, Shown(Title), "description-elsewhere",
       {"de toelichting komt van het programma op regel " + std::to_string(LineOf(j)) + " (" +
            Quoted(FLines[j]) + "), want ook die regel bevat \"TITEL=" + Shown(Title) + "\"",
@@ -497,10 +677,10 @@ bool TChecker::CheckOnMedium(int t, const std::string& Title, const TFound& Foun
   const std::string real = fs::weakly_canonical(Found.Path, ec).string();
   if (ec || FRoot.empty() || real == FRoot || real.starts_with(FRoot + "/")) return true;
   Add(t, Title, "leaves-medium",
-      {std::string(WhatNl) + " " + Quoted(Found.Path.substr(2)) + " ligt buiten de schijf (" +
-           real + "): bij de gebruiker bestaat het niet, en " + Missing.Nl,
-       std::string(WhatEn) + " " + Quoted(Found.Path.substr(2)) + " lies outside the medium (" +
-           real + "): on the user's computer it does not exist, and " + Missing.En},
+      {std::string(WhatNl) + " " + Quoted(Found.OnMedium()) + " ligt buiten de schijf (" + real +
+           "): bij de gebruiker bestaat het niet, en " + Missing.Nl,
+       std::string(WhatEn) + " " + Quoted(Found.OnMedium()) + " lies outside the medium (" + real +
+           "): on the user's computer it does not exist, and " + Missing.En},
       {"zet het op de schijf, zonder .. of een koppeling naar buiten",
        "put it on the medium, without .. or a link that leads outside"});
   return false;
@@ -520,7 +700,7 @@ void TChecker::CheckFolder(int t, const std::string& Title, const std::string& F
              " characters"});
     return;
   }
-  const TFound folder = Find(".\\" + Folder);
+  const TFound folder = Find(FPaths, ".\\" + Folder);
   if (folder.How == THow::Missing) {
     Add(t, Title, "folder-missing",
         {"de map " + Quoted(Folder) +
@@ -549,8 +729,8 @@ void TChecker::CheckFolder(int t, const std::string& Title, const std::string& F
     return;
   if (folder.How == THow::OtherCase)
     Add(t, Title, "folder-case",
-        {"de map staat er alleen als " + Quoted(folder.Path.substr(2)),
-         "the folder exists only as " + Quoted(folder.Path.substr(2))},
+        {"de map staat er alleen als " + Quoted(folder.OnMedium()),
+         "the folder exists only as " + Quoted(folder.OnMedium())},
         {"schrijf DIRC= zoals de map op de schijf heet",
          "spell DIRC= as the folder is named on the medium"},
         TCheckSeverity::Note);
@@ -560,7 +740,7 @@ void TChecker::CheckFolder(int t, const std::string& Title, const std::string& F
 
 void TChecker::CheckInstaller(int t, const std::string& Title, const std::string& Target) {
   const std::string said = "\"'" + Shown(Target) + "' niet gelukt...\"";
-  const TFound found = Find(Target);
+  const TFound found = Find(FPaths, Target);
   if (found.How == THow::Missing) {
     Add(t, Title, "installer-missing",
         {"het installatieprogramma ontbreekt: Installeer meldt " + said,
@@ -590,7 +770,8 @@ void TChecker::CheckInstaller(int t, const std::string& Title, const std::string
         {"maak er een leesbaar, gewoon bestand van", "make it a readable regular file"});
     return;
   }
-  const std::optional<TShellOpenCommand> command = ShellOpenCommand(Target);
+  // The path found already: the shell would find the same file, and look for it anew.
+  const std::optional<TShellOpenCommand> command = ShellOpenCommand(found.Path);
   const bool elf = head.starts_with(
       "\x7f"
       "ELF");
@@ -642,15 +823,15 @@ void TChecker::CheckInstaller(int t, const std::string& Title, const std::string
   }
   if (found.How == THow::OtherCase && NameDiffers(found, Target))
     Add(t, Title, "installer-case",
-        {"het installatieprogramma staat er alleen als " + Quoted(found.Path.substr(2)),
-         "the installer exists only as " + Quoted(found.Path.substr(2))},
+        {"het installatieprogramma staat er alleen als " + Quoted(found.OnMedium()),
+         "the installer exists only as " + Quoted(found.OnMedium())},
         {"schrijf EXEC= zoals het bestand op de schijf heet",
          "spell EXEC= as the file is named on the medium"},
         TCheckSeverity::Note);
 }
 
 void TChecker::CheckDescription(int t, const std::string& Title, const std::string& Path) {
-  const TFound found = Find(Path);
+  const TFound found = Find(FPaths, Path);
   if (found.How == THow::Missing) {
     Add(t, Title, "description-missing",
         {"comments.txt ontbreekt: de toelichting meldt \"Geen bestand gevonden...\"",
@@ -677,10 +858,23 @@ void TChecker::CheckDescription(int t, const std::string& Title, const std::stri
   }
   if (found.How == THow::OtherCase && NameDiffers(found, Path))
     Add(t, Title, "description-case",
-        {"de toelichting staat er alleen als " + Quoted(found.Path.substr(2)),
-         "the description exists only as " + Quoted(found.Path.substr(2))},
+        {"de toelichting staat er alleen als " + Quoted(found.OnMedium()),
+         "the description exists only as " + Quoted(found.OnMedium())},
         {"noem het bestand comments.txt", "name the file comments.txt"}, TCheckSeverity::Note);
-  if (const std::optional<TRtfDocument> rich = ReadRtf(bytes, std::size_t{1} << 20)) {
+  std::error_code ec;
+  if (const auto size = fs::file_size(found.Path, ec); !ec && size > bytes.size()) {
+    const std::string mb = std::to_string((size + (1 << 20) - 1) >> 20);
+    const std::string most = std::to_string(CHECK_MAX_DESCRIPTION_BYTES >> 20);
+    Add(t, Title, "description-cut",
+        {"comments.txt is " + mb + " MB: het venster leest alleen de eerste " + most +
+             " MB, de rest valt weg",
+         "comments.txt is " + mb + " MB: the window reads only the first " + most +
+             " MB, the rest is dropped"},
+        {"maak de toelichting kleiner dan " + most + " MB",
+         "make the description smaller than " + most + " MB"});
+  }
+  if (const std::optional<TRtfDocument> rich = ReadRtf(bytes, CHECK_MAX_DESCRIPTION_TEXT)) {
+    CheckRtfLosses(t, Title, *rich);
     int pictures = 0;
     for (const auto* list : {&rich->Paragraphs, &rich->Notes})
       for (const TRtfParagraph& p : *list)
@@ -702,6 +896,7 @@ void TChecker::CheckDescription(int t, const std::string& Title, const std::stri
           {"sla afbeeldingen op als PNG of JPEG", "save pictures as PNG or JPEG"});
     return;
   }
+  CheckPlainTextCut(t, Title, bytes);
   const std::size_t stray = FirstNonText(bytes);
   if (stray != std::string::npos)
     Add(t, Title, "description-not-text",
@@ -711,6 +906,105 @@ void TChecker::CheckDescription(int t, const std::string& Title, const std::stri
              std::to_string(stray + 1) + "): the description shows garbage"},
         {"sla de toelichting op als RTF, of als tekst in UTF-8 of Windows-1252",
          "save the description as RTF, or as text in UTF-8 or Windows-1252"});
+}
+
+// Where the pane shows less of rich text than its bytes hold, though rich text does not leave
+// it out: one problem for each kind of place, with its first place and how many there are.
+void TChecker::CheckRtfLosses(int t, const std::string& Title, const TRtfDocument& Rich) {
+  using K = TRtfDocument::TLoss::TKind;
+  const TCheckText again{
+      "sla de toelichting opnieuw op met een tekstverwerker (WordPad, Word, "
+      "LibreOffice)",
+      "save the description again from a word processor (WordPad, Word, "
+      "LibreOffice)"};
+  for (const K kind : {K::BinaryPastEnd, K::BinaryInText, K::AfterEnd, K::UnclosedGroup}) {
+    std::size_t places = 0;
+    const TRtfDocument::TLoss* first = nullptr;
+    for (const auto& loss : Rich.Losses)
+      if (loss.Kind == kind && places++ == 0) first = &loss;
+    if (!first) continue;
+    const std::string at = std::to_string(first->At + 1), bytes = std::to_string(first->Bytes);
+    switch (kind) {
+      case K::BinaryPastEnd:
+        Add(t, Title, "rtf-lost",
+            {"een \\bin-blok op byte " + at +
+                 " loopt voorbij het einde van het bestand: de rest van de toelichting (" + bytes +
+                 " bytes) toont het venster niet",
+             "a \\bin block at byte " + at +
+                 " runs past the end of the file: the rest of the description (" + bytes +
+                 " bytes) the window never shows"},
+            again);
+        break;
+      case K::BinaryInText:
+        Add(t, Title, "rtf-lost",
+            {std::to_string(places) +
+                 " \\bin-blok(ken) met gegevens in de tekst, het eerste op byte " + at + " (" +
+                 bytes + " bytes): die bytes toont het venster niet",
+             std::to_string(places) + " \\bin block(s) of data in the text, the first at byte " +
+                 at + " (" + bytes + " bytes): the window never shows those bytes"},
+            again);
+        break;
+      case K::AfterEnd:
+        Add(t, Title, "rtf-lost",
+            {"na de afsluitende } staat nog tekst, vanaf byte " + at + " (" + bytes +
+                 " bytes): die toont het venster niet",
+             "text follows the closing }, from byte " + at + " (" + bytes +
+                 " bytes): the window never shows it"},
+            {"zet alle tekst voor de laatste }", "put all text before the last }"});
+        break;
+      case K::UnclosedGroup:
+        Add(t, Title, "rtf-lost",
+            {"de groep die op byte " + at +
+                 " begint (een tabel of een deel dat het venster overslaat) wordt nooit gesloten: "
+                 "alles vanaf daar (" +
+                 bytes + " bytes) toont het venster niet",
+             "the group that begins at byte " + at +
+                 " (a table or a part the window skips) is never closed: everything from there (" +
+                 bytes + " bytes) the window never shows"},
+            again);
+        break;
+    }
+  }
+}
+
+// Where the pane stops showing plain text: past CHECK_MAX_DESCRIPTION_TEXT characters (as the
+// toolkit counts them, two for a character beyond 0xFFFF), or past RTF_MAX_PARAGRAPHS lines.
+void TChecker::CheckPlainTextCut(int t, const std::string& Title, std::string_view Bytes) {
+  const bool utf8 = IsValidUtf8(Bytes);
+  std::size_t units = 0, lines = 0;
+  for (std::size_t i = 0; i < Bytes.size();) {
+    char32_t c = static_cast<unsigned char>(Bytes[i]);
+    const std::size_t length = utf8 ? DecodeUtf8At(Bytes, i, c) : 1;
+    if (Bytes[i] == '\r' || Bytes[i] == '\n') {
+      const std::size_t end =
+          Bytes[i] == '\r' && i + 1 < Bytes.size() && Bytes[i + 1] == '\n' ? 2 : 1;
+      if (++lines >= RTF_MAX_PARAGRAPHS && i + end < Bytes.size()) {
+        const std::string most = std::to_string(RTF_MAX_PARAGRAPHS);
+        Add(t, Title, "description-cut",
+            {"de toelichting heeft meer dan " + most +
+                 " regels: het venster toont alleen de eerste " + most,
+             "the description has more than " + most + " lines: the window shows only the first " +
+                 most},
+            {"maak de toelichting korter", "make the description shorter"});
+        return;
+      }
+      units += end;
+      i += end;
+      continue;
+    }
+    units += c > 0xFFFF ? 2 : 1;
+    if (units > CHECK_MAX_DESCRIPTION_TEXT) {
+      const std::string most = std::to_string(CHECK_MAX_DESCRIPTION_TEXT);
+      Add(t, Title, "description-cut",
+          {"de toelichting heeft meer dan " + most +
+               " tekens: het venster toont alleen de eerste " + most,
+           "the description has more than " + most +
+               " characters: the window shows only the first " + most},
+          {"maak de toelichting korter", "make the description shorter"});
+      return;
+    }
+    i += length;
+  }
 }
 
 // The current folder for a while.
@@ -734,7 +1028,8 @@ class TFolderScope {
 
 }  // namespace
 
-TCheckResult CheckMedium(const std::string& Folder, const std::string& MenuFile) {
+TCheckResult CheckMedium(const std::string& Folder, const std::string& MenuFile,
+                         const TCheckSink& Found) {
   TCheckResult result;
   std::optional<TFolderScope> scope;
   try {
@@ -744,6 +1039,14 @@ TCheckResult CheckMedium(const std::string& Folder, const std::string& MenuFile)
                   "the folder " + Folder + " cannot be opened (" + e.what() + ")"};
     return result;
   }
-  TChecker(result).Run(MenuFile);
+  TChecker(result, Found).Run(MenuFile);
+  return result;
+}
+
+TCheckResult CheckMedium(const std::string& Folder, const std::string& MenuFile) {
+  std::vector<TCheckProblem> problems;
+  TCheckResult result = CheckMedium(
+      Folder, MenuFile, [&](const TCheckProblem& Problem) { problems.push_back(Problem); });
+  result.Problems = std::move(problems);
   return result;
 }

@@ -77,11 +77,12 @@ int main(int argc, char** argv) {
       menu = file.filename().string();
     }
   }
-  const TCheckResult result = CheckMedium(folder, menu);
   const std::string shownName = (fs::path(folder) / menu).lexically_normal().string();
-  const std::string report =
-      json ? JsonReport(result, shownName, language) : TextReport(result, shownName, language);
-  (result.Readable || json ? std::cout : std::cerr) << report;
+  // Each problem is written as it is found: a menu of a million entries is never held whole.
+  TReportWriter writer(std::cout, std::cerr, shownName, language, json);
+  const TCheckResult result =
+      CheckMedium(folder, menu, [&](const TCheckProblem& Problem) { writer.Problem(Problem); });
+  writer.End(result);
   if (!result.Readable) return EXIT_UNREADABLE;
   return result.Count(TCheckSeverity::Problem) > 0 ? EXIT_PROBLEMS : EXIT_CLEAN;
 }

@@ -2,8 +2,11 @@
 // for the header values, cleared of blank lines, then browsed as the window does (categories,
 // each category's titles, each title's folder, the install line), without a crash, a hang or a
 // leak. A lookup that reads past the last line raises the list's index error, as it must. The
-// load that leaves blank lines out as it splits gives the lines that the scan leaves.
+// load that leaves blank lines out as it splits gives the lines that the scan leaves. The scan
+// for all titles at once (the checker's), in groups as small as four nodes and in one, finds
+// each title first where FindLine does.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -53,6 +56,28 @@ void Browse(const TStringList& Lines) {
   }
 }
 
+void ScanTitles(const TStringList& Lines) {
+  std::vector<std::string_view> titles;
+  for (std::string_view line : Lines)
+    if (HasKey(line, KEY_TITEL) && line.size() > 6) titles.push_back(line.substr(6));
+  std::sort(titles.begin(), titles.end());
+  titles.erase(std::unique(titles.begin(), titles.end()), titles.end());
+  for (const std::size_t nodes : {std::size_t{4}, std::size_t{1} << 20}) {
+    std::vector<int> first(titles.size(), -1);
+    ScanForTexts(Lines, titles, nodes, [&](int Text, int Line, std::size_t End) {
+      const std::string_view text = titles[static_cast<std::size_t>(Text)];
+      if (End < text.size() || Lines[Line].substr(End - text.size(), text.size()) != text)
+        __builtin_trap();
+      int& at = first[static_cast<std::size_t>(Text)];
+      if (at < 0) at = Line;
+      if (Line < at) __builtin_trap();  // each text's places in line order
+      return false;
+    });
+    for (std::size_t t = 0; t < titles.size(); ++t)
+      if (first[t] != FindLine(Lines, titles[t])) __builtin_trap();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -79,5 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   // A header value is a piece of one line, or a default.
   if (header.Email.size() > Size || header.WelcomeSound.size() > Size) __builtin_trap();
   Browse(lines);
+  ScanTitles(lines);
   return 0;
 }

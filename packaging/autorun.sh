@@ -2,8 +2,8 @@
 # Desktops offer to run this file when the CD or USB stick is inserted. It shows the menu with
 # the medium's root as the current folder, where Lumacrest.ini lies. The program lies in the
 # folder lumacrest/ beside this file, with the libraries it needs. In this order:
-#   1. the program on the medium, once every file of its folder is there (lumacrest/MANIFEST)
-#      and this computer's C library is recent enough;
+#   1. the program on the medium, once its folder is as lumacrest/MANIFEST lists it (every file
+#      there with its size, none besides) and this computer's C library is recent enough;
 #   2. a copy of its folder in a temporary folder, where the medium does not let programs run
 #      (CDs and FAT sticks are often mounted so) or its path is not UTF-8 (which Qt cannot
 #      find its plugins under);
@@ -17,7 +17,7 @@ bundle=lumacrest
 # 127, the program or a library it needs is missing. Anything else is the menu's own.
 could_not_start() { [ "$1" -eq 126 ] || [ "$1" -eq 127 ]; }
 
-reason=""  # why the menu could not start: damaged, glibc, libraries or noexec
+reason=""  # why the menu could not start: damaged, extra, glibc, libraries or noexec
 detail=""  # the missing file, the C library's version needed, or the loader's words
 have=""    # the C library's version here; empty where it is not the GNU C library
 
@@ -29,44 +29,96 @@ at_least() {
   [ "$major" -gt "${2%%.*}" ] || { [ "$major" -eq "${2%%.*}" ] && [ "$minor" -ge "${2#*.}" ]; }
 }
 
-# Every file that MANIFEST lists is there with its size, and the C library is recent enough.
-# A library missing from the folder must never be taken from the system instead.
+# The folder is the one MANIFEST describes, and the C library is recent enough. MANIFEST is
+# whole (its last line seals the lines above it: their number of files and their SHA-256), it
+# lists only names inside the folder, every file it lists is there as a regular file with its
+# size, and the folder holds no file it does not list: a library missing from the folder must
+# never be taken from the system instead, nor a stray one loaded. Nothing here reads standard
+# input (a terminal would hold the start up). Sets reason and detail when it fails.
 check_bundle() {
-  if [ ! -f "$bundle/MANIFEST" ]; then
-    [ -e "$bundle" ] && { reason=damaged detail=$bundle/MANIFEST; }
+  manifest=$bundle/MANIFEST
+  if [ ! -f "$manifest" ]; then
+    [ -e "$bundle" ] && { reason=damaged detail=$manifest; }
     return 1
   fi
+  reason=damaged detail=$manifest
+  command -v sha256sum >/dev/null 2>&1 || return 1
+  seal=$(tail -n 1 "$manifest" </dev/null) || return 1
+  sum=$(sed '$d' "$manifest" </dev/null | sha256sum) || return 1
   set --
-  while read -r kind first second; do
-    case $kind in
-      glibc)
-        # Without getconf (it comes with the C library) the loader will say what it misses.
-        command -v getconf >/dev/null 2>&1 || continue
-        have=$(getconf GNU_LIBC_VERSION 2>/dev/null)
-        have=${have#glibc }
-        at_least "$have" "$first" || { reason=glibc detail=$first; return 1; } ;;
-      file) set -- "$@" "$second" ;;
+  count=0 version=""
+  while IFS= read -r line; do
+    case $line in
+      '#'*) ;;
+      "glibc "*) version=${line#glibc } ;;
+      "libstdc++ "*) ;;
+      "file "*)
+        rest=${line#file }
+        size=${rest%% *} name=${rest#* }
+        case $size in '' | *[!0123456789]*) return 1 ;; esac
+        case $name in
+          /* | . | .. | ./* | ../* | */. | */.. | *//* | */./* | */../* | MANIFEST) return 1 ;;
+          *[!abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._+@/-]*) return 1 ;;
+        esac
+        set -- "$@" "$name"
+        count=$((count + 1)) ;;
+      "end $count ${sum%% *}") ;;
+      *) return 1 ;;
     esac
-  done <"$bundle/MANIFEST"
+  done <"$manifest"
+  [ "$seal" = "end $count ${sum%% *}" ] && [ "$count" -gt 0 ] || return 1
+  reason="" detail=""
+  # Without getconf (it comes with the C library) the loader will say what it misses.
+  if [ -n "$version" ] && command -v getconf >/dev/null 2>&1; then
+    have=$(getconf GNU_LIBC_VERSION 2>/dev/null </dev/null)
+    have=${have#glibc }
+    at_least "$have" "$version" || { reason=glibc detail=$version; return 1; }
+  fi
+  listed="
+"
+  for name; do
+    if [ ! -f "$bundle/$name" ] || [ -h "$bundle/$name" ]; then
+      reason=damaged detail=$bundle/$name
+      return 1
+    fi
+    listed="$listed$name
+"
+  done
   # One wc for all files; each line "file SIZE NAME" of MANIFEST must be one of its lines.
-  sizes=$(cd "$bundle" && wc -c -- "$@" 2>/dev/null)
-  found=""
+  sizes=$(cd "$bundle" && wc -c -- "$@" 2>/dev/null </dev/null)
+  found="
+"
   while read -r size name; do
-    found="$found
-$size $name"
+    found="$found$size $name
+"
   done <<SIZES
 $sizes
 SIZES
-  while read -r kind first second; do
-    [ "$kind" = file ] || continue
-    case "$found
-" in
+  while IFS= read -r line; do
+    case $line in "file "*) ;; *) continue ;; esac
+    rest=${line#file }
+    case $found in
       *"
-$first $second
+$rest
 "*) ;;
-      *) reason=damaged detail=$bundle/$second; return 1 ;;
+      *) reason=damaged detail=$bundle/${rest#* }; return 1 ;;
     esac
-  done <"$bundle/MANIFEST"
+  done <"$manifest"
+  # What the folder holds besides: a file of a name with a line end comes out as two names,
+  # neither of them listed.
+  others=$(cd "$bundle" && find . ! -type d ! -path ./MANIFEST -print </dev/null) ||
+    { reason=damaged detail=$bundle; return 1; }
+  while IFS= read -r path; do
+    [ -n "$path" ] || continue
+    case $listed in
+      *"
+${path#./}
+"*) ;;
+      *) reason=extra detail=$bundle/${path#./}; return 1 ;;
+    esac
+  done <<OTHERS
+$others
+OTHERS
 }
 
 # Runs the program $1; returns only when it could not start, with reason and detail set. The
@@ -124,6 +176,8 @@ say_cannot_start() {
   case $reason in
     damaged) why="het bestand $detail ontbreekt of is beschadigd. Kopieer de schijf opnieuw.
 The file $detail is missing or damaged." ;;
+    extra) why="het bestand $detail hoort niet bij het programma. Kopieer de schijf opnieuw.
+The file $detail does not belong to the program." ;;
     glibc)
       if [ -n "$have" ]; then here="glibc $have" there="glibc $have"
       else here="een andere C-bibliotheek" there="another C library"; fi
@@ -146,7 +200,7 @@ Lees LEESMIJ.txt op deze schijf."
   fi
 }
 
-if check_bundle; then
+if check_bundle </dev/null; then
   run_from_medium || run_from_copy
 fi
 run_installed

@@ -79,3 +79,12 @@ run_path_for() {
     *) echo '$ORIGIN/lib' ;;
   esac
 }
+
+# Seals the MANIFEST being written at $1: appends "end COUNT SHA256", the number of its "file"
+# lines and the SHA-256 of every line before this one (autorun.sh checks both).
+seal_manifest() {
+  local count sum
+  count=$(grep -c '^file ' "$1" || true)
+  sum=$(sha256sum <"$1")
+  echo "end $count ${sum%% *}" >>"$1"
+}

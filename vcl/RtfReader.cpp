@@ -16,6 +16,8 @@ std::string TRtfParagraph::Text() const {
 
 namespace {
 
+using RtfLoss = TRtfDocument::TLoss::TKind;
+
 enum class TDestination {
   Text,              // the document's text
   Note,              // a footnote's or endnote's text
@@ -29,7 +31,8 @@ enum class TDestination {
 // What a group holds, and gets back when a group inside it closes.
 struct TState {
   TDestination Destination = TDestination::Text;
-  bool Ignorable = false;  // the group began with "\*": an unknown destination is skipped
+  std::size_t OpenedAt = 0;  // where the group's '{' stands
+  bool Ignorable = false;    // the group began with "\*": an unknown destination is skipped
   bool Hidden = false;
   bool HasUpr = false;  // inside \upr: its ANSI text is skipped, its \ud read
   TDestination UprOuter = TDestination::Text;
@@ -495,6 +498,7 @@ class TReader {
         }
       }
     }
+    NoteLostEnd();
     // A document cut short ends where its bytes do.
     FlushSurrogate();
     if (FState.Destination == TDestination::Note) EndParagraph(FNote, false);
@@ -513,6 +517,7 @@ class TReader {
           {FState.Destination, FState.UprOuter, FState.Hidden, FState.HasUpr, FState.SkipResult});
     } else {
       FStack.push_back(FState);
+      FState.OpenedAt = FPos - 1;
     }
     FState.Ignorable = false;
     FFormatDirty = true;
@@ -1036,9 +1041,42 @@ class TReader {
 
   // \binN: N bytes of data follow as they are.
   void Binary(int Count) {
-    const std::size_t n = std::min(static_cast<std::size_t>(std::max(Count, 0)), FIn.size() - FPos);
+    const std::size_t wanted = static_cast<std::size_t>(std::max(Count, 0));
+    const std::size_t n = std::min(wanted, FIn.size() - FPos);
+    if (wanted > n)
+      NoteLoss(RtfLoss::BinaryPastEnd, FPos, n);
+    else if (n > 0 &&
+             (FState.Destination == TDestination::Text || FState.Destination == TDestination::Note))
+      NoteLoss(RtfLoss::BinaryInText, FPos, n);
     if (FState.Destination == TDestination::Picture) AddPictureData(FIn.substr(FPos, n), false);
     FPos += n;
+  }
+
+  void NoteLoss(RtfLoss Kind, std::size_t At, std::size_t Bytes) {
+    if (FDocument.Losses.size() < RTF_MAX_LOSSES) FDocument.Losses.push_back({Kind, At, Bytes});
+  }
+
+  // What the end of the bytes leaves unseen: text after the document's closing brace, or, when
+  // the bytes end before it, the rest of a group that shows nothing and is never closed.
+  void NoteLostEnd() {
+    if (FDocument.Truncated) return;  // said already
+    if (FEnded) {
+      // Blanks and the NUL that some programs end a file with are no text.
+      const std::size_t text = FIn.find_first_not_of(std::string_view(" \t\r\n\f\v\0", 7), FPos);
+      if (text != std::string_view::npos) NoteLoss(RtfLoss::AfterEnd, text, FIn.size() - text);
+      return;
+    }
+    const auto shows = [](TDestination D) {
+      return D == TDestination::Text || D == TDestination::Note || D == TDestination::Picture;
+    };
+    // FStack[0] is the state outside the document, FStack[1] its own group's.
+    for (std::size_t level = 2; level <= FStack.size(); ++level) {
+      const TState& group = level < FStack.size() ? FStack[level] : FState;
+      if (!shows(group.Destination)) {
+        NoteLoss(RtfLoss::UnclosedGroup, group.OpenedAt, FIn.size() - group.OpenedAt);
+        return;
+      }
+    }
   }
 
   // ---- Text ----

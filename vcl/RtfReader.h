@@ -109,6 +109,21 @@ struct TRtfDocument {
   int PageTextWidth = 8640;  // twips between the page's margins (\paperw, \margl, \margr)
   bool Truncated = false;    // a limit was reached; the rest was dropped
 
+  // Bytes that show nowhere, though rich text does not mean them to be left out.
+  struct TLoss {
+    enum class TKind {
+      BinaryInText,   // "\binN" data in the text: N bytes that no word processor shows
+      BinaryPastEnd,  // "\binN" whose N runs past the end: everything after it
+      AfterEnd,       // text after the document's closing brace
+      UnclosedGroup,  // the bytes end inside a group that is left out (a font or colour
+                      // table, an unknown "\*" destination): everything from where it began
+    };
+    TKind Kind;
+    std::size_t At;     // where they begin, in the bytes
+    std::size_t Bytes;  // how many
+  };
+  std::vector<TLoss> Losses;  // in the order met, at most RTF_MAX_LOSSES
+
   const TRtfCharFormat& FormatOf(const TRtfRun& Run) const { return CharFormats[Run.Format]; }
   const TRtfParaFormat& FormatOf(const TRtfParagraph& P) const { return ParaFormats[P.Format]; }
 };
@@ -121,6 +136,8 @@ constexpr int RTF_MAX_DEPTH = 512;
 constexpr std::size_t RTF_MAX_PARAGRAPHS = 20000;
 constexpr std::size_t RTF_MAX_CELLS = 4000;
 constexpr int RTF_MAX_ROW_CELLS = 63;
+// Losses beyond this many are not listed one by one.
+constexpr std::size_t RTF_MAX_LOSSES = 1000;
 
 // The document in Bytes, with at most MaxText bytes of text (pictures count); nothing when
 // Bytes is no rich text (it does not begin with "{\rtf"). Text after the document's closing

@@ -4,11 +4,9 @@
 
 #include <cerrno>
 
-extern char** environ;
-
-int ExecOrInterpret(char* const* Argv, char* const* Interpreted) {
-  execve(Argv[0], Argv, environ);
+int ExecOrInterpret(char* const* Argv, char* const* Interpreted, char* const* Env) {
+  execve(Argv[0], Argv, Env);
   if (errno != EACCES || !Interpreted) return errno;
-  execve(Interpreted[0], Interpreted, environ);
+  execve(Interpreted[0], Interpreted, Env);
   return errno;
 }

@@ -42,10 +42,19 @@ bool SdlAudioReady() {
   return ready;
 }
 
+namespace {
+std::atomic<bool> gHeard{false};
+}  // namespace
+
 void ReportNoSoundDevice() {
   static std::atomic<bool> reported{false};
+  if (gHeard.load(std::memory_order_relaxed)) return;
   if (!reported.exchange(true))
     std::fprintf(stderr, "Lumacrest: no sound server or sound device; sounds stay silent\n");
+}
+
+void NoteSoundHeard() {
+  gHeard.store(true, std::memory_order_relaxed);
 }
 
 int SdlBufferFrames(int Rate, int Milliseconds) {

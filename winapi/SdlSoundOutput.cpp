@@ -100,6 +100,7 @@ class TSdlSoundOutput final : public ISoundOutput {
     output->FRead += n;
     if (n > 0 && output->FStarting) {
       output->FStarting = false;
+      NoteSoundHeard();
       if (auto hook = gStartHook.load()) hook();
     }
   }

@@ -54,16 +54,17 @@ struct SHELLEXECUTEINFOA {
 //     allowed it (a FUSE medium such as an ISO image mounted with fuseiso);
 //   - anything else (a document, a folder): handed to xdg-open.
 // With SEE_MASK_DOCUMENTS_ONLY nothing is started as a program: only "mailto:", "http:",
-// "https:" and "ftp:" addresses go to xdg-open, and files that are no program; a program or
-// script (by its first bytes: ELF, "#!", a Windows program's "MZ"; or by a name that the
-// desktop would run: .sh, .run, .desktop, .exe, .com, .bat, .cmd, .msi, .lnk, .scr, .pif,
-// .jar, .appimage), a desktop entry, and an address with any other scheme ("javascript:",
-// "file:"...) are refused.
+// "https:" and "ftp:" addresses go to xdg-open, and files that the desktop would show rather
+// than run (see IsLauncherFile: programs, scripts and desktop entries by their first bytes or
+// their names); an address with any other scheme ("javascript:", "file:"...) is refused.
 // A program starts in a new session, in lpDirectory or the caller's current folder, and is no
-// child of the caller: nothing is waited for and no zombie stays. FALSE when the file does not
-// exist, lpFile is empty or MAX_PATH characters or longer, the program cannot be started, or
-// xdg-open says it cannot open the target. xdg-open is looked for in the absolute folders of
-// PATH only: an empty or relative entry would find one on the medium.
+// child of the caller: nothing is waited for and no zombie stays. xdg-open starts in the
+// user's home folder instead, so that what it runs by a relative name is never the medium's.
+// Both get the caller's environment with PATH as SafeSearchPath makes it for the caller's
+// current folder (the medium): an empty or relative entry of PATH stands for the current
+// folder, and the medium's own programs must never stand in for the system's. FALSE when the
+// file does not exist, lpFile is empty or MAX_PATH characters or longer, the program cannot be
+// started, or xdg-open says it cannot open the target. xdg-open is looked for in that PATH.
 // Blocks until the program has been started; for xdg-open until it has answered, at most
 // SHELL_OPEN_WAIT_MS, running the message pump (see SetMessagePump) meanwhile; still busy
 // after that counts as opened.
@@ -79,6 +80,18 @@ struct TShellOpenCommand {
   bool Desktop = false;
 };
 std::optional<TShellOpenCommand> ShellOpenCommand(std::string_view Target);
+
+// What ShellExecuteExA does with Target as a link (SEE_MASK_DOCUMENTS_ONLY), without doing
+// it: hands it to the desktop (whether the desktop then opens it is the desktop's), or
+// refuses it for want of a file of that name, as no document (a program, a desktop entry, a
+// file that cannot be read), or as an address of another kind than mail and the web.
+enum class TLinkVerdict { Handed, NoSuchFile, NoDocument, OtherAddress };
+TLinkVerdict LinkVerdict(std::string_view Target);
+
+// PATH without what would find programs on the medium: empty and relative entries (the
+// current folder) and folders at or below Medium (unless that is "/"), in their order. What
+// the shell starts gets no PATH when nothing is left (a shell then takes its own default).
+std::string SafeSearchPath(std::string_view Path, const std::string& Medium);
 
 // Whether Path lies on a file system mounted without the right to execute programs (noexec).
 bool IsOnNoExecMount(const std::string& Path);

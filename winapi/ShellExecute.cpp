@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "winapi/ExecOrInterpret.h"
+#include "winapi/Launchers.h"
 #include "winapi/LocalPath.h"
 #include "winapi/ShellApi.h"
 
@@ -122,14 +124,29 @@ std::vector<std::string> Interpreter(std::string_view Head) {
   return argv;
 }
 
-// The path of Program in the folders of PATH; empty when it is in none. Only absolute folders
-// count: an empty or relative entry means the current folder, which is the medium.
-std::string FindInPath(const std::string& Program) {
+// Whether Path (canonical) is Folder or lies below it; nothing lies "below" the root or an
+// unknown folder.
+bool IsInside(const std::string& Path, const std::string& Folder) {
+  if (Folder.empty() || Folder == "/") return false;
+  return Path == Folder || (Path.starts_with(Folder) && Path[Folder.size()] == '/');
+}
+
+// The default search path of the shells, for a PATH left with nothing.
+constexpr char kDefaultPath[] = "/usr/local/bin:/usr/bin:/bin";
+
+// The PATH that everything the shell starts gets, and in which it looks for xdg-open.
+std::string ProgramSearchPath() {
   const char* variable = std::getenv("PATH");
-  const std::string_view path = variable ? variable : "/usr/local/bin:/usr/bin:/bin";
-  for (std::size_t start = 0; start <= path.size();) {
-    const std::size_t end = std::min(path.find(':', start), path.size());
-    const std::string folder(path.substr(start, end - start));
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  return SafeSearchPath(variable ? variable : kDefaultPath, ec ? std::string() : here.string());
+}
+
+// The path of Program in the folders of SearchPath; empty when it is in none.
+std::string FindInPath(const std::string& Program, std::string_view SearchPath) {
+  for (std::size_t start = 0; start <= SearchPath.size();) {
+    const std::size_t end = std::min(SearchPath.find(':', start), SearchPath.size());
+    const std::string folder(SearchPath.substr(start, end - start));
     start = end + 1;
     if (folder.empty() || folder[0] != '/') continue;
     const std::string candidate = folder + "/" + Program;
@@ -141,6 +158,20 @@ std::string FindInPath(const std::string& Program) {
   return {};
 }
 
+// The user's home folder, where the desktop's opener runs: whatever it starts in its current
+// folder (a helper by a relative name, a file by a relative path) is then never the medium's.
+std::string OpenerFolder(const std::string& Medium) {
+  const auto usable = [&](const char* Folder) {
+    if (!Folder || Folder[0] != '/') return false;
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(Folder, ec);
+    return !ec && std::filesystem::is_directory(real, ec) && !IsInside(real.string(), Medium);
+  };
+  if (const char* home = std::getenv("HOME"); usable(home)) return home;
+  if (const passwd* user = getpwuid(getuid()); user && usable(user->pw_dir)) return user->pw_dir;
+  return "/";
+}
+
 struct TCommand {
   std::vector<std::string> Argv;  // Argv[0] is the path of the program to execute
   bool AwaitAnswer = false;       // xdg-open: its exit status says whether it opened the target
@@ -149,7 +180,7 @@ struct TCommand {
 };
 
 std::optional<TCommand> Opener(const std::string& Target) {
-  const std::string xdgOpen = FindInPath("xdg-open");
+  const std::string xdgOpen = FindInPath("xdg-open", ProgramSearchPath());
   if (xdgOpen.empty()) return std::nullopt;
   return TCommand{{xdgOpen, Target}, true, {}};
 }
@@ -159,20 +190,6 @@ bool IsDocumentAddress(std::string_view Target) {
   for (std::string_view scheme : {"mailto:", "http:", "https:", "ftp:"})
     if (Target.size() >= scheme.size() && SameTextAscii(Target.substr(0, scheme.size()), scheme))
       return true;
-  return false;
-}
-
-// A file that would start a program, run directly or through the desktop's association: by
-// its first bytes, or by a name that the desktop runs.
-bool IsProgramFile(std::string_view Path, std::string_view Head) {
-  for (std::string_view magic : {"#!",
-                                 "\x7f"
-                                 "ELF",
-                                 "MZ", "[Desktop Entry]", "[Desktop Action", "[KDE Desktop Entry]"})
-    if (Head.starts_with(magic)) return true;
-  for (std::string_view extension : {".sh", ".run", ".desktop", ".exe", ".com", ".bat", ".cmd",
-                                     ".msi", ".lnk", ".scr", ".pif", ".jar", ".appimage"})
-    if (EndsWithIgnoringCase(Path, extension)) return true;
   return false;
 }
 
@@ -198,11 +215,11 @@ std::optional<TCommand> CommandFor(std::string_view Target, std::string_view Par
   const std::string path = tidy.string();
   if (!std::filesystem::is_regular_file(status)) return Opener(path);
 
-  const std::string head = FileHead(path);
   if (DocumentsOnly) {
-    if (IsProgramFile(path, head)) return std::nullopt;
+    if (IsLauncherFile(path)) return std::nullopt;
     return Opener(path);
   }
+  const std::string head = FileHead(path);
   const bool script = head.starts_with("#!");
   const bool program = script || head.starts_with(
                                      "\x7f"
@@ -248,17 +265,17 @@ struct TReport {
 // The first child: leaves our session and ends at once, so that what it starts is no child of
 // ours. Its child executes the program; or, when AwaitAnswer, starts it and reports its exit
 // status. The pipe closes on exec, so a program that started says nothing.
-[[noreturn]] void RunDetached(char* const* Argv, char* const* Interpreted, const char* Directory,
-                              bool AwaitAnswer, int Fd) {
+[[noreturn]] void RunDetached(char* const* Argv, char* const* Interpreted, char* const* Env,
+                              const char* Directory, bool AwaitAnswer, int Fd) {
   setsid();
   const pid_t relay = fork();
   if (relay != 0) _exit(relay < 0 ? 127 : 0);
   if (Directory && chdir(Directory) != 0) Report(Fd, TReport::ExecFailed, errno);
-  if (!AwaitAnswer) Report(Fd, TReport::ExecFailed, ExecOrInterpret(Argv, Interpreted));
+  if (!AwaitAnswer) Report(Fd, TReport::ExecFailed, ExecOrInterpret(Argv, Interpreted, Env));
   const pid_t opener = fork();
   if (opener < 0) Report(Fd, TReport::ExecFailed, errno);
   if (opener == 0) {
-    execve(Argv[0], Argv, environ);
+    execve(Argv[0], Argv, Env);
     Report(Fd, TReport::ExecFailed, errno);
   }
   // Set after the fork, so that the opener keeps the default: we may find the pipe closed.
@@ -301,6 +318,23 @@ bool AwaitAnswer(int Fd) {
   }
 }
 
+// Our environment with PATH as ProgramSearchPath makes it; without PATH when that leaves
+// nothing, since an empty PATH is the current folder again to a shell, and no PATH its own
+// default of the system's folders.
+std::vector<std::string> ProgramEnvironment() {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable) {
+    if (!std::string_view(*variable).starts_with("PATH=")) {
+      variables.emplace_back(*variable);
+    } else if (std::string path = ProgramSearchPath(); !path.empty()) {
+      variables.push_back("PATH=" + path);
+    }
+  }
+  return variables;
+}
+
+// Starts Command: a program in Directory (null: our current folder), the desktop's opener in
+// the user's home; both with ProgramEnvironment.
 bool Start(const TCommand& Command, const char* Directory) {
   // Everything the children use is made before the fork.
   const auto pointers = [](const std::vector<std::string>& Words) {
@@ -311,6 +345,12 @@ bool Start(const TCommand& Command, const char* Directory) {
   };
   std::vector<char*> argv = pointers(Command.Argv);
   std::vector<char*> interpreted = pointers(Command.Interpreted);
+  const std::vector<std::string> variables = ProgramEnvironment();
+  std::vector<char*> environment = pointers(variables);
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  const std::string home = OpenerFolder(ec ? std::string() : here.string());
+  if (Command.AwaitAnswer) Directory = home.c_str();
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   TFd reader(fds[0]), writer(fds[1]);
@@ -318,8 +358,8 @@ bool Start(const TCommand& Command, const char* Directory) {
   const pid_t first = fork();
   if (first < 0) return false;
   if (first == 0)
-    RunDetached(argv.data(), Command.Interpreted.empty() ? nullptr : interpreted.data(), Directory,
-                Command.AwaitAnswer, writer.Get());
+    RunDetached(argv.data(), Command.Interpreted.empty() ? nullptr : interpreted.data(),
+                environment.data(), Directory, Command.AwaitAnswer, writer.Get());
   writer.Reset();
   int status = 0;
   while (waitpid(first, &status, 0) < 0 && errno == EINTR) {
@@ -346,6 +386,37 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo) {
                  pExecInfo->lpParameters ? pExecInfo->lpParameters : "",
                  (pExecInfo->fMask & SEE_MASK_DOCUMENTS_ONLY) != 0);
   return command && Start(*command, pExecInfo->lpDirectory) ? TRUE : FALSE;
+}
+
+std::string SafeSearchPath(std::string_view Path, const std::string& Medium) {
+  std::error_code ec;
+  std::string medium =
+      Medium.empty() ? std::string() : std::filesystem::weakly_canonical(Medium, ec).string();
+  if (ec) medium.clear();
+  std::string safe;
+  for (std::size_t start = 0; start <= Path.size();) {
+    const std::size_t end = std::min(Path.find(':', start), Path.size());
+    const std::string_view folder = Path.substr(start, end - start);
+    start = end + 1;
+    if (folder.empty() || folder[0] != '/') continue;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(folder, ec);
+    if (ec || IsInside(real.string(), medium)) continue;
+    if (!safe.empty()) safe += ':';
+    safe += folder;
+  }
+  return safe;
+}
+
+TLinkVerdict LinkVerdict(std::string_view Target) {
+  if (HasScheme(Target))
+    return IsDocumentAddress(Target) ? TLinkVerdict::Handed : TLinkVerdict::OtherAddress;
+  std::error_code ec;
+  const std::filesystem::path local = LocalPath(Target);
+  const auto status = std::filesystem::status(local, ec);
+  if (Target.empty() || ec || !std::filesystem::exists(status)) return TLinkVerdict::NoSuchFile;
+  if (std::filesystem::is_regular_file(status) && IsLauncherFile(local.string()))
+    return TLinkVerdict::NoDocument;
+  return TLinkVerdict::Handed;
 }
 
 std::optional<TShellOpenCommand> ShellOpenCommand(std::string_view Target) {

@@ -16,8 +16,10 @@
 #include "common/Pump.h"
 #include "common/TempFolder.h"
 #include "common/TestSounds.h"
+#include "common/Wav.h"
 #include "sound/MemoryWavePlayer.h"
 #include "sound/WaveQueuePlayer.h"
+#include "winapi/MMSystem.h"
 
 namespace {
 
@@ -110,6 +112,31 @@ TEST(DiskOutput, AStreamComesOutAsItsBlocksBackToBack) {
   ASSERT_GE(heard.end() - first, static_cast<std::ptrdiff_t>(stream.size()));
   EXPECT_TRUE(std::equal(stream.begin(), stream.end(), first));
   EXPECT_TRUE(Silent(first + static_cast<std::ptrdiff_t>(stream.size()), heard.cend()));
+}
+
+// A device that cannot be opened for a while after a sound was heard (the sound server
+// restarting) is no reason to tell the user that sounds stay silent: they come back.
+TEST(DiskOutput, ADeviceGoneAfterASoundWasHeardIsNotReportedMissing) {
+  TTempFolder folder;
+  const std::vector<std::int16_t> tone(4410, 1000);
+  const std::string mono = folder.Write("mono.wav", WavBytes(22050, 1, tone));
+  const std::string stereo = folder.Write("stereo.wav", WavBytes(44100, 2, tone));
+  const std::string heard = (folder.Path() / "heard.raw").string();
+  setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
+  ASSERT_EQ(PlaySoundA(mono.c_str(), nullptr, SND_FILENAME | SND_NODEFAULT), TRUE);
+
+  // Another format opens the device anew, where it cannot be now.
+  const std::string gone = (folder.Path() / "gone" / "heard.raw").string();
+  setenv("SDL_DISKAUDIOFILE", gone.c_str(), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(PlaySoundA(stereo.c_str(), nullptr, SND_FILENAME | SND_NODEFAULT), FALSE);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("sounds stay silent"), std::string::npos) << said;
+
+  const std::string again = (folder.Path() / "again.raw").string();
+  setenv("SDL_DISKAUDIOFILE", again.c_str(), 1);
+  EXPECT_EQ(PlaySoundA(stereo.c_str(), nullptr, SND_FILENAME | SND_NODEFAULT), TRUE);
+  EXPECT_TRUE(std::filesystem::exists(again)) << "the device did not come back";
 }
 
 }  // namespace

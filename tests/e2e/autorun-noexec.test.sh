@@ -37,7 +37,7 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 
 # Not installed: only the tools autorun.sh uses are on PATH, no lumacrest.
-for tool in sh dirname getconf wc sed iconv tail mktemp cp chmod rm xmessage; do ln -s "$(command -v $tool)" "$work/bare/$tool"; done
+for tool in sh dirname getconf wc sed iconv tail mktemp cp chmod rm sha256sum find xmessage; do ln -s "$(command -v $tool)" "$work/bare/$tool"; done
 (cd / && PATH="$work/bare" exec sh "$work/medium/autorun.sh") 2>"$work/err" &
 pid=$!
 window=$(wait_for_window "Lumacrest" 30)

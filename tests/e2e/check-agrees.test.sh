@@ -144,6 +144,12 @@ pane() {
   pick_title "$1" "$2"
   a11y wait 'text:Toelichting' --text "$pane_said" >/dev/null || fail "the pane did not say '$pane_said'"
 }
+# The pane shows $3 and nothing more: the rest of the description, which the checker said the
+# window never shows, is not there.
+pane_only() {
+  pick_title "$1" "$2"
+  wait_until 20 pane_is "$3" || fail "the pane shows '$(pane_text)', not only '$3'"
+}
 # The pane shows for the title what it shows for the entry whose line the checker quoted.
 pane_of_other() {
   local other=${value#TITEL=} text
@@ -314,6 +320,7 @@ $expected"
 break_installs() {
   local ini=$cd/Lumacrest.ini
   LC_ALL=C sed -i 's/^CDTITEL=.*\r/CDTITEL=Dammen-CD\r/
+    s/^EMAIL=mailto:/EMAIL=/
     s/^TITEL=Sudoku Deluxe/TITEL=Schaak/
     25s/^DIRC=klok/EXEC=install.sh/; 26s/^EXEC=install.sh/DIRC=klok/
     31s/^EXEC=setup.sh/; geen/
@@ -343,6 +350,7 @@ no-execute-right|56|Postbode|refused|Internet|Postbode|post/setup.sh
 windows-program|61|Taaltrainer|refused|Educatief|Taaltrainer|taal/setup.sh
 target-too-long|66|Topografie|box_on_install|Educatief|Topografie
 cut-short|72|Japans voor beginners|box_on_install|Educatief|Japans voor beginners
+email-no-mailto|2||box_on_button|E-mail
 welcome-missing|4||silent
 ROWS
 
@@ -369,6 +377,7 @@ break_browsing() {
     >"$cd/fotos/comments.txt"
   { printf '{\\rtf1 '; for i in $(seq 20010); do printf 'p%d\\par ' "$i"; done; printf '}'; } \
     >"$cd/tekenen/comments.txt"
+  printf '{\\rtf1 Topografie\\par\\bin2147483648 Deze tekst ziet niemand.\\par}' >"$cd/topo/comments.txt"
 }
 medium break_browsing PATH="$work/desktop:$PATH" <<'ROWS'
 header-inside-line|1||title
@@ -389,6 +398,7 @@ rtf-picture|45|Fotoalbum|picture_blank|Grafisch|Fotoalbum
 encoding|50||garbled|Internet|Webkijker|Web.kijker
 kind-case|56|Postbode|unlisted|Internet|Postbode|~Web.*kijker
 unlisted|61|Taaltrainer|unlisted|Educatief|Taaltrainer|Topografie
+rtf-lost|66|Topografie|pane_only|Educatief|Topografie|Topografie
 ROWS
 
 # What the user gets of a medium as burned, where only what lies on it exists: the window

@@ -273,12 +273,12 @@ start_weston() {
 # folder $1 made by tools/make-bundle: "file PATH" for every library file of the Qt packages
 # and of the packages whose libraries the folder carries, "folder PATH" for Qt's plugins and
 # the system's Liberation fonts. The libraries of the few tools that run beside the menu in
-# such a computer (sh, coreutils, sed, getconf, iconv) stay.
+# such a computer (sh, coreutils, sed, find, getconf, iconv) stay.
 missing_libraries() {
   local bundle=$1 packages keep
   packages=$( (dpkg-query -W -f '${Package}\n' 'libqt6*' 'qt6-*' 2>/dev/null
     ls "$bundle/licenses" | grep -v -e '^README$' -e '^fonts-') | sort -u)
-  keep=$(for tool in sh cp mv mktemp chmod rm wc sed tail dirname env getconf iconv cat; do
+  keep=$(for tool in sh cp mv mktemp chmod rm wc sed tail dirname env getconf iconv cat sha256sum find; do
     ldd "$(type -P "$tool")" | awk '$3 ~ /^\// { print $3 }'
   done | xargs realpath | sort -u)
   # shellcheck disable=SC2086  # one word per package

@@ -19,6 +19,8 @@
 
 #include "common/TempFolder.h"
 
+extern char** environ;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,7 +38,8 @@ int RunInChild(std::vector<std::string> Argv, std::vector<std::string> Interpret
   std::vector<char*> interpreted = pointers(Interpreted);
   const pid_t child = fork();
   if (child == 0)
-    _exit(200 + ExecOrInterpret(argv.data(), Interpreted.empty() ? nullptr : interpreted.data()));
+    _exit(200 + ExecOrInterpret(argv.data(), Interpreted.empty() ? nullptr : interpreted.data(),
+                                environ));
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

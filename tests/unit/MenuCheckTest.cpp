@@ -243,6 +243,29 @@ TEST(MenuCheck, EachBrokenMediumReportsItsProblemOnItsLine) {
                 "{\\rtf1 Klok {\\pict\\wmetafile8\\picw100\\pich100 0100090000}\\par}");
        },
        {{"rtf-picture", 12}}},
+      {"rich text whose \\bin swallows the rest",
+       [](TMedium& m) {
+         m.File("klok/comments.txt", "{\\rtf1 Een klok\\bin2147483648 rest\\par}");
+       },
+       {{"rtf-lost", 12}}},
+      {"rich text after its closing brace",
+       [](TMedium& m) { m.File("klok/comments.txt", "{\\rtf1 Een klok.}\nEn nog meer.\n"); },
+       {{"rtf-lost", 12}}},
+      {"rich text whose font table is never closed",
+       [](TMedium& m) {
+         m.File("klok/comments.txt", "{\\rtf1{\\fonttbl{\\f0 Arial;}Een klok.\\par");
+       },
+       {{"rtf-lost", 12}}},
+      {"plain text of more lines than the pane shows",
+       [](TMedium& m) {
+         std::string text;
+         for (int i = 0; i < 20001; ++i) text += "regel\r\n";
+         m.File("klok/comments.txt", text);
+       },
+       {{"description-cut", 12}}},
+      {"plain text larger than the pane reads",
+       [](TMedium& m) { m.File("klok/comments.txt", std::string((16 << 20) + 10, 'a')); },
+       {{"description-cut", 12}, {"description-cut", 12}}},
       {"installer reached through ..",
        [](TMedium& m) {
          m.Outside("buiten/install.sh", "#!/bin/sh\n");
@@ -264,6 +287,18 @@ TEST(MenuCheck, EachBrokenMediumReportsItsProblemOnItsLine) {
       {"header empty",
        [](TMedium& m) { m.Replace("EMAIL=mailto:cd@example.nl", "EMAIL="); },
        {{"header-empty", 2}}},
+      {"e-mail address without mailto:",
+       [](TMedium& m) { m.Replace("EMAIL=mailto:cd@example.nl", "EMAIL=cd@example.nl"); },
+       {{"email-no-mailto", 2}}},
+      {"homepage that is the medium's installer",
+       [](TMedium& m) { m.Replace("\n\n", "\nHOMEPAGE=klok\\install.sh\n"); },
+       {{"link-not-document", 4}}},
+      {"homepage of another kind of address",
+       [](TMedium& m) { m.Replace("\n\n", "\nHOMEPAGE=javascript:alert(1)\n"); },
+       {{"link-not-document", 4}}},
+      {"homepage that is no file on the medium",
+       [](TMedium& m) { m.Replace("\n\n", "\nHOMEPAGE=www.example.nl\n"); },
+       {{"link-missing", 4}}},
       {"header key inside a line",
        [](TMedium& m) { m.Replace("CDTITEL=Test-CD", "  CDTITEL=Test-CD"); },
        {{"header-inside-line", 1}}},
@@ -364,6 +399,32 @@ TEST(MenuCheck, NotesAreNoProblems) {
       << "names the spelling that exists";
 }
 
+// A name found only in another case is quoted as it stands on the medium, whole.
+TEST(MenuCheck, NotesNameWhatIsOnTheMedium) {
+  struct {
+    const char* Welcome;  // the WELKOM= value
+    const char* File;     // where the sound lies
+    const char* Quoted;
+  } cases[] = {
+      {"Welkom.wav", "welkom.wav", "'welkom.wav'"},
+      {"Geluid\\Hallo.wav", "geluid/hallo.wav", "'geluid/hallo.wav'"},
+      {".\\GELUID\\hallo.wav", "geluid/hallo.wav", "'geluid/hallo.wav'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Welcome);
+    TMedium medium;
+    fs::remove(medium.Cd / "welkom.wav");
+    medium.File(c.File, WavBytes(22050, 1, std::vector<std::int16_t>(2205, 1000)));
+    medium.Replace("WELKOM=welkom.wav", std::string("WELKOM=") + c.Welcome);
+    const TCheckResult result = medium.Check();
+    ASSERT_EQ(Findings(result, TCheckSeverity::Note), (TFindings{{"welcome-case", 3}}))
+        << Describe(result);
+    EXPECT_NE(result.Problems[0].Seen.Nl.find(std::string("alleen als ") + c.Quoted),
+              std::string::npos)
+        << result.Problems[0].Seen.Nl;
+  }
+}
+
 TEST(MenuCheck, EveryProblemAtOnceIsReported) {
   TMedium medium;
   medium.Replace("CDTITEL=Test-CD", "CDTITEL=Klokje-CD");  // Klokje: title-elsewhere
@@ -435,6 +496,21 @@ TEST(MenuCheck, HostileMediaAreBounded) {
        [](const TCheckResult& r) {
          return r.Problems.size() == 1 && r.Problems[0].Code == "leaves-medium";
        }},
+      {"every name 4 KB of escape sequences",
+       [](TMedium& m) {
+         std::string escapes;
+         while (escapes.size() < 4096) escapes += "\x1b[31m\x1b]0;weg\x07";
+         escapes.resize(4096);
+         m.Menu = "CDTITEL=" + escapes + "\n";
+         for (int i = 0; i < 2000; ++i)
+           m.Menu += "[" + escapes + "]\nSOORT=" + escapes + "\nTITEL=" + escapes +
+                     std::to_string(i) + "\nDIRC=" + escapes + "\nEXEC=" + escapes + "\n";
+       },
+       [](const TCheckResult& r) {
+         const std::string text = TextReport(r, "Lumacrest.ini", TCheckLanguage::English);
+         return r.Readable && r.Count(TCheckSeverity::Problem) >= 2000 &&
+                text.find('\x1b') == std::string::npos;
+       }},
       {"deeply nested rich text",
        [](TMedium& m) {
          m.File("klok/comments.txt", "{\\rtf1 " + std::string(200000, '{') + "diep");
@@ -459,6 +535,35 @@ TEST(MenuCheck, HostileMediaAreBounded) {
     return !result.Readable && !result.Why.En.empty();
   });
   EXPECT_TRUE(bounded.Passed) << bounded.Why;
+}
+
+// Names with control characters: escaped in the text report, so that a terminal shows them
+// rather than obeying them; escaped by JSON's own rules in the JSON. Long names end in "…"
+// where the window cuts them.
+TEST(MenuCheck, ReportsShowNamesAsText) {
+  TMedium medium;
+  const std::string longTitle(10000, 'x');
+  medium.Replace("TITEL=Klokje", "TITEL=Klok\x1b[2J\x1b]0;weg\x07\x7f\xc2\x9bje");
+  medium.Replace("DIRC=klok", "DIRC=wekker");
+  medium.Replace("TITEL=Schaakmat", "TITEL=" + longTitle);
+  medium.Replace("DIRC=schaak", "DIRC=weg");
+  const TCheckResult result = medium.Check();
+  ASSERT_EQ(Findings(result),
+            (TFindings{{"folder-missing", 7}, {"encoding", 12}, {"folder-missing", 12}}))
+      << Describe(result);
+  EXPECT_EQ(result.Problems[0].Title, std::string(4096, 'x') + "\u2026");
+  const std::string text = TextReport(result, "Lumacrest.ini", TCheckLanguage::Dutch);
+  EXPECT_NE(text.find("Lumacrest.ini:12: Klok\\x1b[2J\\x1b]0;weg\\x07\\x7f\\u009bje: "),
+            std::string::npos)
+      << text;
+  for (char c : text)
+    EXPECT_TRUE((static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) || c == '\n')
+        << "a control character in the text report: " << static_cast<int>(c);
+  EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos) << "a C1 control in the text report";
+  const std::string json = JsonReport(result, "Lumacrest.ini", TCheckLanguage::Dutch);
+  EXPECT_NE(json.find("\"title\": \"Klok\\u001b[2J\\u001b]0;weg\\u0007\x7f\xc2\x9bje\""),
+            std::string::npos)
+      << json;
 }
 
 TEST(MenuCheck, ReportsInBothLanguagesAndAsJson) {

@@ -318,22 +318,25 @@ TEST(MenuLookups, ManyTextsAtOnceMatchEachAlone) {
     SCOPED_TRACE(testing::PrintToString(Items(lines)) + " / " + testing::PrintToString(texts));
     const auto all = FindLinesWithEach(lines, texts);
     const auto first = FindLinesWithEach(lines, texts, 1);
+    // Automatons of three nodes at most: many groups, and every longer text on its own.
+    const auto grouped = FindLinesWithEach(lines, texts, SIZE_MAX, 3);
     ASSERT_EQ(all.size(), texts.size());
     for (std::size_t t = 0; t < texts.size(); ++t) {
       EXPECT_EQ(all[t], LinesWith(lines, texts[t])) << texts[t];
+      EXPECT_EQ(grouped[t], all[t]) << texts[t];
       const int line = FindLine(lines, texts[t]);
       EXPECT_EQ(first[t], line < 0 ? std::vector<int>{} : std::vector<int>{line}) << texts[t];
     }
   }
-  // Texts too long for the automaton are looked for on their own, with the same answers.
+  // Texts too long for an automaton are looked for on their own, with the same answers.
   TStringList lines;
   const TStringList& menu =
       Fill(lines, {"kort", std::string(6000, 'a'), "b" + std::string(5000, 'a'), "a"});
   const std::vector<std::string> texts{std::string(5000, 'a'), "b" + std::string(4999, 'a'),
                                        std::string(7000, 'a'), "a"};
-  const auto all = FindLinesWithEach(menu, texts);
+  const auto all = FindLinesWithEach(menu, texts, SIZE_MAX, 4096);
   for (std::size_t t = 0; t < texts.size(); ++t) EXPECT_EQ(all[t], LinesWith(menu, texts[t])) << t;
-  EXPECT_EQ(FindLinesWithEach(menu, texts, 1)[0], std::vector<int>{1});
+  EXPECT_EQ(FindLinesWithEach(menu, texts, 1, 4096)[0], std::vector<int>{1});
 }
 
 }  // namespace

@@ -478,6 +478,44 @@ TEST(RtfReader, OtherPicturesKeepTheirSize) {
                 {K::Other, "", 1440, 720}, {K::Other, "", 300, 300}, {K::Other, "", 300, 150}}));
 }
 
+// What shows nowhere though rich text does not mean it to be left out, where it begins and how
+// much of it there is; what rich text leaves out on purpose is no loss.
+TEST(RtfReader, BytesThatShowNowhereAreNoted) {
+  using K = TRtfDocument::TLoss::TKind;
+  using TLosses = std::vector<std::tuple<K, std::size_t, std::size_t>>;
+  const std::string head = "{\\rtf1 Hallo ";  // 13 bytes
+  struct {
+    const char* Why;
+    std::string Rtf;
+    TLosses Losses;
+  } cases[] = {
+      {"data that runs past the end",
+       head + "\\bin2147483648 rest\\par}",
+       {{K::BinaryPastEnd, 28, 9}}},
+      {"data in the text", head + "\\bin3 abcwereld}", {{K::BinaryInText, 19, 3}}},
+      {"text after the closing brace", head + "}\r\nNog meer", {{K::AfterEnd, 16, 8}}},
+      {"a font table never closed",
+       head + "{\\fonttbl{\\f0 Arial;}wereld\\par",
+       {{K::UnclosedGroup, 13, 31}}},
+      {"an unknown destination never closed",
+       head + "{\\*\\onbekend wereld",
+       {{K::UnclosedGroup, 13, 19}}},
+      {"a picture's data", head + "{\\pict\\pngblip\\bin4 \x89PNG}}", {}},
+      {"a whole document with a NUL and line ends after it",
+       head + "}\r\n" + std::string(1, '\0'),
+       {}},
+      {"hidden text and a skipped destination", head + "{\\v verborgen}{\\*\\x y}}", {}},
+      {"a document cut short in its text", head + "{\\b vet", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Why);
+    const TRtfDocument d = Read(c.Rtf);
+    TLosses losses;
+    for (const auto& loss : d.Losses) losses.emplace_back(loss.Kind, loss.At, loss.Bytes);
+    EXPECT_EQ(losses, c.Losses);
+  }
+}
+
 TEST(RtfReader, NotRichText) {
   for (std::string bytes :
        {std::string(), std::string("Gewoon tekst"), std::string("{\\rt"),

@@ -396,6 +396,18 @@ TEST_F(ShellOpen, LinksNeverStartPrograms) {
        {}},
       {"a desktop entry", "start.desktop", desktopEntry, kExecutable, "start.desktop", {}},
       {"a desktop entry with another name", "leesmij", desktopEntry, kReadable, "leesmij", {}},
+      {"a KDE link that begins with a comment",
+       "start.kdelnk",
+       "# link\n" + desktopEntry,
+       kReadable,
+       "start.kdelnk",
+       {}},
+      {"a desktop entry after a comment line",
+       "leesmij",
+       "# Gemaakt op de CD\n" + desktopEntry,
+       kReadable,
+       "leesmij",
+       {}},
       {"a Windows program", "setup.exe", "MZ\x90\x00", kReadable, "SETUP.EXE", {}},
       {"a Windows batch file", "setup.bat", "@echo off\r\n", kReadable, "setup.bat", {}},
       {"a script address", "", "", kReadable, "javascript:alert(1)", {}},
@@ -474,6 +486,60 @@ TEST_F(ShellOpen, TheOpenerComesOnlyFromAbsoluteFoldersOfPath) {
       EXPECT_EQ(*report, TLines{"mailto:cd@tarnwick.nl"});
     }
     EXPECT_FALSE(Pwned()) << "the medium's xdg-open ran";
+    ExpectNoChildren();
+  }
+}
+
+// A careless "PATH=$X:$PATH" in a profile leaves an empty entry, which a shell reads as the
+// current folder: the medium. Nothing that the shell starts finds the medium's programs
+// through PATH: an installer keeps the medium as its current folder, with PATH cleaned; the
+// desktop's opener, and whatever it runs by name, work from the user's home.
+TEST_F(ShellOpen, NothingStartedFindsTheMediumsProgramsThroughPath) {
+  const std::string cd = fs::current_path().string();
+  const std::string planted = "#!/bin/sh\n: > \"$LUMACREST_TEST_OUT/pwned\"\n";
+  // What xdg-open and the installers here run by name.
+  for (const std::string name :
+       {"date",        "grep",     "sed",      "cut",      "mv",      "dbus-send", "xprop",
+        "xdg-mime",    "which",    "gio",      "basename", "dirname", "readlink",  "uname",
+        "run-mailcap", "mimeopen", "kde-open", "exo-open", "env",     "cat"}) {
+    CdFile(name, planted, kExecutable);
+    CdFile("bin/" + name, planted, kExecutable);
+  }
+  // Says where it runs and its PATH, after running two programs by name as scripts do.
+  const auto where = [](const std::string& Id) {
+    return "#!/bin/sh\ndate >/dev/null; grep -q x /dev/null\n"
+           "printf '%s\\n' \"$PWD\" \"$PATH\" > \"$LUMACREST_TEST_OUT/" +
+           Id + ".part\"\nmv \"$LUMACREST_TEST_OUT/" + Id + ".part\" \"$LUMACREST_TEST_OUT/" + Id +
+           "\"\n";
+  };
+  CdFile("dam/setup.sh", where("installer"), kExecutable);
+  FEnv.Set("BROWSER", Tool("browser", where("browser")).c_str());
+  TTempFolder home;
+  FEnv.Set("HOME", home.Path().c_str());
+  const std::string system = "/usr/bin:/bin";
+  struct {
+    const char* Name;
+    std::string Path;
+  } cases[] = {
+      {"an empty entry first", ":" + system},
+      {"an empty entry last", system + ":"},
+      {"the current folder and a relative folder", ".:bin:" + system},
+      {"a folder on the medium", cd + "/bin:" + system},
+      {"the medium itself, reached through ..", cd + "/bin/..:" + system},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FEnv.Set("PATH", c.Path.c_str());
+    for (const char* id : {"installer", "browser"}) fs::remove(FOut.Path() / id);
+    ASSERT_EQ(Open(".\\dam\\setup.sh"), TRUE);
+    const std::optional<TLines> installer = AwaitReport("installer");
+    ASSERT_TRUE(installer) << "the installer did not run";
+    EXPECT_EQ(*installer, (TLines{cd, system})) << "the installer's folder and PATH";
+    ASSERT_EQ(OpenLink("mailto:cd@tarnwick.nl"), TRUE);
+    const std::optional<TLines> browser = AwaitReport("browser");
+    ASSERT_TRUE(browser) << "the browser did not run";
+    EXPECT_EQ(*browser, (TLines{home.Path().string(), system})) << "the opener's folder and PATH";
+    EXPECT_FALSE(Pwned()) << "a program of the medium ran";
     ExpectNoChildren();
   }
 }

@@ -179,4 +179,34 @@ TEST(LocalPath, BackslashesAndCase) {
   std::filesystem::current_path(cwd);
 }
 
+// The checker's LocalPath, which reads each folder once, answers as LocalPath does.
+TEST(LocalPath, ManyPathsOfOneMediumAnswerAsOne) {
+  TTempFolder folder;
+  folder.Write("Dam/Setup.EXE", "x");
+  folder.Write("dam/setup.exe", "y");
+  folder.Write("klok/INSTALL.EXE", "z");
+  folder.Write("spaties /a.txt", "s");
+  folder.Write("buiten/b.txt", "b");
+  std::filesystem::create_directory_symlink("buiten", folder.Path() / "Link");
+  std::filesystem::create_symlink("weg.txt", folder.Path() / "klok/kapot.txt");
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  TLocalPaths paths;
+  for (int round = 0; round < 2; ++round) {  // the second from what the first has read
+    for (const char* menu :
+         {".\\klok\\install.exe", "klok\\INSTALL.EXE", ".\\Dam\\Setup.EXE", ".\\DAM\\SETUP.EXE",
+          ".\\dam\\setup.exe", ".\\SPATIES \\A.TXT", ".\\spaties\\a.txt", ".\\nergens\\x",
+          ".\\klok\\INSTALL.EXE\\x", ".\\link\\B.TXT", ".\\Link\\b.txt", ".\\klok\\kapot.txt",
+          ".\\KLOK\\KAPOT.TXT", ".\\klok\\..\\DAM\\setup.exe", ".\\.\\KLOK", "klok\\\\x", ""}) {
+      SCOPED_TRACE(menu);
+      bool exists = false;
+      const std::string local = paths.Find(menu, exists);
+      EXPECT_EQ(local, LocalPath(menu));
+      std::error_code ec;
+      EXPECT_EQ(exists, std::filesystem::exists(LocalPath(menu), ec));
+    }
+  }
+  std::filesystem::current_path(cwd);
+}
+
 }  // namespace
