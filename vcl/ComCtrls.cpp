@@ -190,6 +190,15 @@ QString PlainText(std::string_view Bytes, bool Cut) {
   return DisplayablePlainText(text);
 }
 
+// The width the text has once a scroll bar shows, as a long description's will.
+int TextWidth(const QTextEdit& Editor) {
+  int width = Editor.viewport()->width();
+  if (Editor.verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+      !Editor.verticalScrollBar()->isVisible())
+    width -= Editor.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &Editor);
+  return width;
+}
+
 }  // namespace
 
 // What a load and its pane share: the pane lets go when it starts another load, is cleared or
@@ -270,12 +279,7 @@ void TRichEditStrings::LoadFromFile(const std::string& FileName) {
   Cancel();
   FLoad = std::make_shared<TRichEditLoad>();
   FLoad->Pane = &FRichEdit;
-  QTextEdit* editor = Editor(FRichEdit);
-  // The width the text has once a scroll bar shows, as a long description's will.
-  int width = editor->viewport()->width();
-  if (editor->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
-      !editor->verticalScrollBar()->isVisible())
-    width -= editor->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, editor);
+  const int width = TextWidth(*Editor(FRichEdit));
   // Qt converts and scales large pictures on its global thread pool: made here, the pool
   // belongs to the GUI thread rather than to the first worker that scales one.
   QThreadPool::globalInstance();
@@ -287,6 +291,7 @@ void TRichEditStrings::Accept(std::unique_ptr<QTextDocument> Document) {
   QTextEdit* editor = Editor(FRichEdit);
   // The font is set here, on the GUI thread: the worker uses none.
   Document->setDefaultFont(editor->document()->defaultFont());
+  FitWordsToWidth(*Document, TextWidth(*editor));
   Document->setParent(editor);  // the editor deletes the document it had, its own child
   editor->setDocument(Document.release());
   editor->moveCursor(QTextCursor::Start);

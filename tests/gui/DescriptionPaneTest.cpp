@@ -3,13 +3,16 @@
 // click on its title; and hostile descriptions, each made by the test, that must leave the
 // window answering and its memory bounded.
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QImage>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QTimer>
 #include <QUrl>
@@ -129,6 +132,85 @@ TEST(DescriptionPane, IndentsKeepTheirProportion) {
   inProportion(big.leftMargin(), 1440);
   const QTextBlockFormat first = pane.At("eerst").blockFormat();
   EXPECT_GE(first.leftMargin() + first.textIndent(), 0);  // the first letter is not clipped
+}
+
+// A font that is not installed: its alternative (\falt) where that is, else a face of the kind
+// the document names, never the pane's own sans-serif.
+TEST(DescriptionPane, FontsThatAreNotInstalled) {
+  const auto generic = [](const char* Family) { return QFontInfo(QFont(Family)).family(); };
+  const struct {
+    const char* Name;
+    const char* Font;
+    QStringList Faces;  // any of them
+  } cases[] = {
+      {"a Cyrillic Times with Times as its alternative",
+       "\\froman\\fcharset204 Times New Roman CYR{\\*\\falt Times New Roman}",
+       {"Times New Roman", generic("serif")}},
+      {"a typewriter face", "\\fmodern Onbekende Machine", {generic("monospace")}},
+      {"the alternative before the kind",
+       "\\fswiss Onbekend{\\*\\falt Liberation Serif}",
+       {"Liberation Serif"}},
+      {"an installed font keeps its face",
+       "\\froman Liberation Mono{\\*\\falt Liberation Serif}",
+       {"Liberation Mono"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPicked pane("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1" + std::string(c.Font) +
+                 ";}}\\f0 Zonder {\\f1 Met}\\par}");
+    const QString face = QFontInfo(pane.At("Met").charFormat().font()).family();
+    EXPECT_TRUE(c.Faces.contains(face)) << face.toStdString();
+    EXPECT_NE(face, QFontInfo(pane.At("Zonder").charFormat().font()).family());
+  }
+}
+
+// Where a line of a laid-out paragraph ends inside a word, the text on both sides of the break.
+std::vector<std::string> BreaksInsideWords(const QTextBlock& Block) {
+  std::vector<std::string> breaks;
+  const QTextLayout* layout = Block.layout();
+  const QString text = Block.text();
+  for (int i = 1; i < layout->lineCount(); ++i) {
+    const int at = layout->lineAt(i).textStart();
+    if (at > 0 && at < text.size() && !text[at - 1].isSpace() && !text[at].isSpace())
+      breaks.push_back((text.left(at) + " / " + text.mid(at)).toStdString());
+  }
+  return breaks;
+}
+
+// A heading in a large size whose word is wider than the pane keeps the word whole, in a
+// smaller size; headings whose words fit keep their size, and text in the pane's own size
+// breaks a word too long for any line as before.
+TEST(DescriptionPane, LargeHeadingsKeepTheirWordsWhole) {
+  const struct {
+    const char* Name;
+    const char* Heading;
+    bool Shrunk;
+  } cases[] = {
+      {"one word wider than the pane", "\\b\\fs48 Woordzoekerpuzzels", true},
+      {"words that fit, a line each", "\\b\\fs48 Puzzel pret voor jong en oud", false},
+      {"centred and indented", "\\qc\\li720\\ri720\\fs40 Kruiswoordpuzzels", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPicked pane(Rtf(std::string("\\pard ") + c.Heading + "\\plain\\par\\pard\\fs20 Tekst\\par"));
+    const QTextBlock heading = pane->firstBlock();
+    pane->documentLayout()->blockBoundingRect(heading);  // laid out as the pane shows it
+    EXPECT_EQ(BreaksInsideWords(heading), std::vector<std::string>{});
+    const qreal size = heading.begin().fragment().charFormat().fontPointSize();
+    const qreal asked = std::string(c.Heading).find("fs48") != std::string::npos ? 24 : 20;
+    if (c.Shrunk) {
+      EXPECT_LT(size, asked);
+      EXPECT_GT(size, 10);  // still larger than the text
+    } else {
+      EXPECT_EQ(size, asked);
+    }
+  }
+  // A web address in the text's own size has no room to shrink: it breaks where it must.
+  TPicked pane(Rtf("\\fs20 www.voorbeeld-van-een-heel-lange-naam.nl/puzzels/woordzoeker\\par"));
+  const QTextBlock address = pane->firstBlock();
+  pane->documentLayout()->blockBoundingRect(address);
+  EXPECT_EQ(address.begin().fragment().charFormat().fontPointSize(), 10);
+  EXPECT_GT(address.layout()->lineCount(), 1);
 }
 
 QByteArray Png(int Width, int Height) {
