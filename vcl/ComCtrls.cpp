@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/Accessibility.h"
 #include "vcl/ControlWidget.h"
 #include "vcl/Exception.h"
 #include "vcl/Files.h"
@@ -35,7 +36,10 @@ class TStatusBarWidget : public TControlWidget<QStatusBar> {
     FText->setTextFormat(Qt::PlainText);
     addWidget(FText, 1);  // the status bar takes the label as its child
   }
-  void SetText(const QString& Text) { FText->setText(Text); }
+  void SetText(const QString& Text) {
+    FText->setText(Text);
+    setAccessibleName(Text);  // a screen reader reads the bar as one field named by its text
+  }
 
  private:
   QLabel* FText;
@@ -114,6 +118,34 @@ class TRichEditWidget : public TControlWidget<QTextEdit> {
   QTextCursor FHidden;  // the selection while it is hidden
 };
 
+// While it lives, the pane's caret follows a new text without telling a screen reader that it
+// moved: the program, not the user, replaced the text. Orca takes a caret event from the
+// focused pane for the focus arriving there, without a word, and then says nothing for the
+// focus event itself, which comes after it in Orca's queue: a quick Tab from the titles into
+// the pane, while a new description comes in, would leave the pane unread. Qt tells of the
+// caret through a private slot of QTextEdit; where that is gone, the caret tells as before.
+class TQuietCaret {
+ public:
+  explicit TQuietCaret(QTextEdit& AEditor) : FEditor(AEditor) {
+    for (QObject* child : FEditor.children())
+      if (child->metaObject()->className() == QLatin1String("QWidgetTextControl")) FControl = child;
+    FQuiet = FControl && QObject::disconnect(FControl, SIGNAL(cursorPositionChanged()), &FEditor,
+                                             SLOT(_q_cursorPositionChanged()));
+  }
+  ~TQuietCaret() {
+    if (FQuiet)
+      QObject::connect(FControl, SIGNAL(cursorPositionChanged()), &FEditor,
+                       SLOT(_q_cursorPositionChanged()));
+  }
+  TQuietCaret(const TQuietCaret&) = delete;
+  TQuietCaret& operator=(const TQuietCaret&) = delete;
+
+ private:
+  QTextEdit& FEditor;
+  QObject* FControl = nullptr;
+  bool FQuiet = false;
+};
+
 }  // namespace
 
 TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
@@ -149,6 +181,12 @@ void TRichEdit::SetScrollBars(TScrollStyle Value) {
 void TRichEdit::SetWordWrap(bool Value) {
   FWordWrap = Value;
   Editor(*this)->setLineWrapMode(Value ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+void TRichEdit::TextChanged() {
+  // A screen reader reads the description when the pane gets the focus, and when it changes
+  // while the pane has it.
+  Widget()->setAccessibleDescription(PaneDescription(*Editor(*this)->document()));
 }
 
 std::string TRichEdit::Text() const {
@@ -293,24 +331,30 @@ void TRichEditStrings::Accept(std::unique_ptr<QTextDocument> Document) {
   Document->setDefaultFont(editor->document()->defaultFont());
   FitWordsToWidth(*Document, TextWidth(*editor));
   Document->setParent(editor);  // the editor deletes the document it had, its own child
+  const TQuietCaret quiet(*editor);
   editor->setDocument(Document.release());
   editor->moveCursor(QTextCursor::Start);
   FEmpty = editor->document()->isEmpty();
+  FRichEdit.TextChanged();
 }
 
 void TRichEditStrings::Add(const std::string& S) {
   QTextEdit* editor = Editor(FRichEdit);
+  const TQuietCaret quiet(*editor);
   QTextCursor cursor(editor->document());
   cursor.movePosition(QTextCursor::End);
   if (!FEmpty) cursor.insertBlock();
   cursor.insertText(ToQString(S));  // always plain: a line that looks like markup stays text
   FEmpty = false;
+  FRichEdit.TextChanged();
 }
 
 void TRichEditStrings::Clear() {
   Cancel();
+  const TQuietCaret quiet(*Editor(FRichEdit));
   Editor(FRichEdit)->clear();
   FEmpty = true;
+  FRichEdit.TextChanged();
 }
 
 int TRichEditStrings::Count() const {

@@ -4,6 +4,7 @@
 // window answering and its memory bounded.
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFontInfo>
@@ -89,6 +90,56 @@ TEST(DescriptionPane, Tables) {
   EXPECT_EQ(cell.leftBorder(), 0);
   EXPECT_EQ(cell.verticalAlignment(), QTextCharFormat::AlignMiddle);
   EXPECT_EQ(pane.At("Na").currentTable(), nullptr);
+}
+
+// The pane as a screen reader reads it (the interface Qt's AT-SPI bridge asks): a table's cells
+// a line each, without Qt's marks for the table (noncharacters), every offset still that of
+// its character; the lines as the pane wraps them; the whole text as its description.
+TEST(DescriptionPane, ReadAsAScreenReaderReadsIt) {
+  TPicked pane(
+      Rtf("Voor de tabel\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl Een\\cell Twee"
+          "\\cell\\row\\pard Een lange zin die in het smalle venster over meer dan twee "
+          "regels loopt, zoals uitleg doet.\\par"));
+  QAccessibleInterface* reader =
+      QAccessible::queryAccessibleInterface(pane.Window->RichEdit->Widget());
+  ASSERT_NE(reader, nullptr);
+  QAccessibleTextInterface* text = reader->textInterface();
+  ASSERT_NE(text, nullptr);
+  const int count = text->characterCount();
+  const QString all = text->text(0, count);
+  EXPECT_EQ(all.size(), count);
+  EXPECT_FALSE(all.contains(QChar(0xFDD0)) || all.contains(QChar(0xFDD1))) << all.toStdString();
+  QStringList lines = all.split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(lines.mid(0, 3), (QStringList{"Voor de tabel", "Een", "Twee"}));
+  // Offsets name the same characters as the pane's own.
+  const int twee = all.indexOf("Twee");
+  EXPECT_EQ(pane->characterAt(twee), QChar('T'));
+
+  // The long sentence, line by line as the pane wraps it.
+  const int sentence = all.indexOf("Een lange");
+  pane->documentLayout()->blockBoundingRect(pane->findBlock(sentence));
+  int start = -1, end = -1;
+  QString read;
+  for (int at = sentence; at < count;) {
+    const QString line = text->textAtOffset(at, QAccessible::LineBoundary, &start, &end);
+    ASSERT_LE(start, at);
+    ASSERT_GT(end, at);
+    read += line;
+    at = end;
+    if (at < count) {
+      int nextStart = -1, nextEnd = -1;
+      text->textAfterOffset(start, QAccessible::LineBoundary, &nextStart, &nextEnd);
+      EXPECT_EQ(nextStart, end);
+    }
+  }
+  EXPECT_EQ(read.trimmed(), all.mid(sentence).trimmed());
+  EXPECT_GE(pane->findBlock(sentence).layout()->lineCount(), 3);
+  text->textAtOffset(sentence, QAccessible::LineBoundary, &start, &end);
+  EXPECT_LT(end - start, all.mid(sentence).trimmed().size());  // a line, not the paragraph
+
+  // Its description: the text, a paragraph a line.
+  EXPECT_EQ(reader->text(QAccessible::Description).split('\n').mid(0, 3),
+            (QStringList{"Voor de tabel", "Een", "Twee"}));
 }
 
 TEST(DescriptionPane, NotesRaisedTextAndCapitals) {
