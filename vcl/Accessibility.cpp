@@ -383,7 +383,10 @@ QString PaneDescription(const QTextDocument& Document) {
   QString text;
   for (QTextBlock block = Document.begin(); block.isValid() && text.size() < kMaxCharacters;
        block = block.next()) {
-    const QString line = Readable(block.text()).simplified();
+    // A picture's place (U+FFFC) and the breaks put into long words (U+200B) read as nothing.
+    QString line = Readable(block.text());
+    line.remove(QChar::ObjectReplacementCharacter).remove(QChar(0x200B));
+    line = line.simplified();
     if (line.isEmpty()) continue;
     if (!text.isEmpty()) text += QLatin1Char('\n');
     text += line;

@@ -512,30 +512,32 @@ bool FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf, int Pane
 }
 
 void FitWordsToWidth(QTextDocument& Document, qreal Width) {
-  // Real headings are short: past this many characters of large text the rest stays as it is,
-  // so that a hostile description costs no more.
+  // Real headings are short and come early: past this many characters of large text, or runs
+  // of any, the rest stays as it is, so that a hostile description costs no more.
   constexpr qsizetype kMaxMeasured = 1 << 16;
+  constexpr int kMaxRuns = 1 << 16;
   const QFont base = Document.defaultFont();
   const qreal baseSize = QFontInfo(base).pointSizeF();
   qsizetype measured = 0;
+  int runs = 0;
   struct TShrink {
     int Position, Length;
     QTextCharFormat Format;
   };
   std::vector<TShrink> shrinks;  // made once the walk is over: a change merges fragments
-  for (QTextBlock block = Document.begin(); block.isValid() && measured < kMaxMeasured;
-       block = block.next()) {
+  for (QTextBlock block = Document.begin();
+       block.isValid() && measured < kMaxMeasured && runs < kMaxRuns; block = block.next()) {
     const QTextBlockFormat para = block.blockFormat();
     const qreal line = Width - 2 * Document.documentMargin() - para.leftMargin() -
                        para.rightMargin() - std::max<qreal>(para.textIndent(), 0);
-    for (auto it = block.begin(); !it.atEnd() && measured < kMaxMeasured; ++it) {
+    for (auto it = block.begin(); !it.atEnd() && measured < kMaxMeasured; ++it, ++runs) {
       const QTextFragment fragment = it.fragment();
       QTextCharFormat format = fragment.charFormat();
-      if (format.isImageFormat()) continue;
+      // Sizes are set in points; text without one is the pane's own.
+      const qreal size = format.fontPointSize();
+      if (size <= 1.25 * baseSize || line <= 0 || format.isImageFormat()) continue;  // no heading
+      if (QTextCursor(block).currentFrame() != Document.rootFrame()) break;          // a table cell
       const QFont font = format.font().resolve(base);
-      const qreal size = font.pointSizeF();
-      if (size <= 1.25 * baseSize || line <= 0) continue;                    // text, not a heading
-      if (QTextCursor(block).currentFrame() != Document.rootFrame()) break;  // a table cell
       const QString text = fragment.text();
       measured += text.size();
       const QFontMetricsF metrics(font);

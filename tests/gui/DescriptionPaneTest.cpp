@@ -97,7 +97,8 @@ TEST(DescriptionPane, Tables) {
 // its character; the lines as the pane wraps them; the whole text as its description.
 TEST(DescriptionPane, ReadAsAScreenReaderReadsIt) {
   TPicked pane(
-      Rtf("Voor de tabel\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl Een\\cell Twee"
+      Rtf("Voor de {\\pict\\wmetafile8\\picwgoal300\\pichgoal300 "
+          "0100}tabel\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl Een\\cell Twee"
           "\\cell\\row\\pard Een lange zin die in het smalle venster over meer dan twee "
           "regels loopt, zoals uitleg doet.\\par"));
   QAccessibleInterface* reader =
@@ -110,7 +111,8 @@ TEST(DescriptionPane, ReadAsAScreenReaderReadsIt) {
   EXPECT_EQ(all.size(), count);
   EXPECT_FALSE(all.contains(QChar(0xFDD0)) || all.contains(QChar(0xFDD1))) << all.toStdString();
   QStringList lines = all.split('\n', Qt::SkipEmptyParts);
-  EXPECT_EQ(lines.mid(0, 3), (QStringList{"Voor de tabel", "Een", "Twee"}));
+  EXPECT_EQ(lines.mid(0, 3),
+            (QStringList{QString("Voor de ") + QChar(0xFFFC) + "tabel", "Een", "Twee"}));
   // Offsets name the same characters as the pane's own.
   const int twee = all.indexOf("Twee");
   EXPECT_EQ(pane->characterAt(twee), QChar('T'));
@@ -137,7 +139,7 @@ TEST(DescriptionPane, ReadAsAScreenReaderReadsIt) {
   text->textAtOffset(sentence, QAccessible::LineBoundary, &start, &end);
   EXPECT_LT(end - start, all.mid(sentence).trimmed().size());  // a line, not the paragraph
 
-  // Its description: the text, a paragraph a line.
+  // Its description: the text, a paragraph a line, without the picture's place.
   EXPECT_EQ(reader->text(QAccessible::Description).split('\n').mid(0, 3),
             (QStringList{"Voor de tabel", "Een", "Twee"}));
 }
