@@ -35,6 +35,10 @@ struct TState {
   bool HasUpr = false;  // inside \upr: its ANSI text is skipped, its \ud read
   TDestination UprOuter = TDestination::Text;
   bool SkipResult = false;  // the field's result is not shown: its SYMBOL character is
+  // Inside \nesttableprops, where Word ends a nested row: its properties are skipped, its
+  // \nestrow ends the row in the text (of the body, or of a note) around it.
+  bool NestedRow = false;
+  TDestination NestedOuter = TDestination::Text;
   bool Bold = false;
   bool Italic = false;
   bool Underline = false;
@@ -93,6 +97,7 @@ enum class TWord {
   Row,
   NestCell,
   NestRow,
+  NestedRowProperties,
   Section,
   Page,
   Character,
@@ -236,7 +241,6 @@ const std::unordered_map<std::string_view, TWordInfo>& Words() {
                       "keycode",
                       "shpinst",
                       "shptxt",
-                      "nesttableprops",
                       "blipuid"})
       w[name] = {TWord::SkippedDestination};
     // What a reader that knows no nested tables shows in their place.
@@ -261,6 +265,7 @@ const std::unordered_map<std::string_view, TWordInfo>& Words() {
     w["row"] = {TWord::Row};
     w["nestcell"] = {TWord::NestCell};
     w["nestrow"] = {TWord::NestRow};
+    w["nesttableprops"] = {TWord::NestedRowProperties};
     w["sect"] = {TWord::Section};
     w["page"] = {TWord::Page};
     w["chftn"] = {TWord::NoteMark};
@@ -663,7 +668,8 @@ class TReader {
     const TWordInfo info = found->second;
     if (FState.Ignorable && info.Kind != TWord::ReadableDestination &&
         info.Kind != TWord::UnicodeDestination && info.Kind != TWord::FieldInst &&
-        info.Kind != TWord::Footnote && info.Kind != TWord::FontAlternative) {
+        info.Kind != TWord::Footnote && info.Kind != TWord::FontAlternative &&
+        info.Kind != TWord::NestedRowProperties) {
       FState.Ignorable = false;
       Skip();
       return;
@@ -785,6 +791,15 @@ class TReader {
         break;  // a table inside a cell: its cells by tabs
       case TWord::NestRow:
         if (InText()) EndParagraph(Out(), true, true);
+        if (s.NestedRow)
+          EndParagraph(s.NestedOuter == TDestination::Note ? FNote : FBody, true, true);
+        break;
+      case TWord::NestedRowProperties:
+        if (InText()) {
+          s.NestedRow = true;
+          s.NestedOuter = s.Destination;
+        }
+        Skip();
         break;
       case TWord::Cell:
         EndCell();

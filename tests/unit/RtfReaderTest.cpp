@@ -126,7 +126,13 @@ TEST(RtfReader, Text) {
        Doc("\\trowd\\cellx4000\\pard\\intbl\\itap2 Binnen1\\nestcell Binnen2\\nestcell"
            "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
            "{\\nonesttables\\par Binnen1\\tab Binnen2\\par}\\itap1 Buiten\\cell\\row"),
-       {"Binnen1\tBinnen2\tBuiten"}},
+       {"Binnen1\tBinnen2\t", "Buiten"}},
+      {"a nested table's rows, as Word ends them",
+       Doc("\\trowd\\cellx4000\\pard\\intbl\\itap2 A1\\nestcell A2\\nestcell"
+           "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+           "B1\\nestcell B2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+           "{\\nonesttables\\par}\\itap1 Buiten\\cell\\row"),
+       {"A1\tA2\t", "B1\tB2\t", "Buiten"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
