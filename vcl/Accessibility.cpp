@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -37,6 +36,7 @@ bool Lifted(const QWidget* Widget) {
   const auto* control = dynamic_cast<const TWinControl*>(ControlOf(Widget));
   return control && control->TabStop() && Widget->parentWidget() &&
          !Widget->parentWidget()->isWindow() &&
+         dynamic_cast<const TForm*>(ControlOf(Widget->window())) &&
          Widget->metaObject()->className() == QLatin1String("QWidget");
 }
 
@@ -73,38 +73,31 @@ std::vector<QWidget*> ReadingOrder(const QWidget* Widget) {
   return order;
 }
 
-// The children of Widget's interface in reading order, and a lifted control's parent.
-template <class Base>
-class TReadingOrder : public Base {
- public:
-  using Base::Base;
+// ---- Forms and the controls that draw themselves -----------------------------------------
 
-  int childCount() const override { return static_cast<int>(ReadingOrder(this->widget()).size()); }
+// A form's or a self-drawn control's widget, with its children in reading order. The role is
+// asked each time, not when the interface is made: Qt may make it while the control is still
+// being built.
+class TControlAccessible : public QAccessibleWidget {
+ public:
+  explicit TControlAccessible(QWidget* Widget) : QAccessibleWidget(Widget) {}
+
+  int childCount() const override { return static_cast<int>(ReadingOrder(widget()).size()); }
   QAccessibleInterface* child(int Index) const override {
-    const std::vector<QWidget*> order = ReadingOrder(this->widget());
+    const std::vector<QWidget*> order = ReadingOrder(widget());
     if (Index < 0 || Index >= static_cast<int>(order.size())) return nullptr;
     return QAccessible::queryAccessibleInterface(order[static_cast<std::size_t>(Index)]);
   }
   int indexOfChild(const QAccessibleInterface* Child) const override {
     if (!Child) return -1;
-    const std::vector<QWidget*> order = ReadingOrder(this->widget());
+    const std::vector<QWidget*> order = ReadingOrder(widget());
     const auto found = std::find(order.begin(), order.end(), Child->object());
     return found == order.end() ? -1 : static_cast<int>(found - order.begin());
   }
   QAccessibleInterface* parent() const override {
-    if (Lifted(this->widget()))
-      return QAccessible::queryAccessibleInterface(this->widget()->window());
-    return Base::parent();
+    if (Lifted(widget())) return QAccessible::queryAccessibleInterface(widget()->window());
+    return QAccessibleWidget::parent();
   }
-};
-
-// ---- Forms and the controls that draw themselves -----------------------------------------
-
-// A form's or a self-drawn control's widget. The role is asked each time, not when the
-// interface is made: Qt may make it while the control is still being built.
-class TControlAccessible : public TReadingOrder<QAccessibleWidget> {
- public:
-  explicit TControlAccessible(QWidget* Widget) : TReadingOrder(Widget) {}
 
   QAccessible::Role role() const override {
     const TControl* control = ControlOf(widget());

@@ -387,6 +387,7 @@ class Listener:
         self.focus = None
         self.late = late
         self.queue = []  # events that came, not yet taken
+        self.uncached = []  # applications asked afresh every time
 
     class Event:
         def __init__(self, event):
@@ -394,6 +395,12 @@ class Listener:
             self.any_data, self.source = event.any_data, event.source
 
     def on_arrival(self, event):
+        # Read what is there when the event is taken, not what the library kept from before.
+        app = event.source.get_application()
+        if app is not None and app not in self.uncached:
+            app.set_cache_mask(Atspi.Cache.NONE)
+            app.clear_cache()
+            self.uncached.append(app)
         if not self.late:
             return self.on_event(self.Event(event))
         self.queue.append(self.Event(event))
@@ -432,11 +439,6 @@ class Listener:
             source = event.source
             print("%s (%s) %s:%s" % (event.type, event.detail1, source.get_role_name(),
                                      source.get_name()), file=sys.stderr)
-            # Read what is there now, not what an earlier event left in the cache.
-            app = source.get_application()
-            if app is not None:
-                app.set_cache_mask(Atspi.Cache.NONE)
-                app.clear_cache()
             if event.type.startswith("object:state-changed:focused"):
                 if not event.detail1:
                     return
