@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QTextBlockFormat>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -518,13 +520,34 @@ void FitWordsToWidth(QTextDocument& Document, qreal Width) {
   constexpr int kMaxRuns = 1 << 16;
   const QFont base = Document.defaultFont();
   const qreal baseSize = QFontInfo(base).pointSizeF();
-  qsizetype measured = 0;
-  int runs = 0;
+
+  // The formats of headings: text set in points (text without a size is the pane's own), a
+  // quarter larger than the pane's font or more. Each with its words' widths as measured.
+  struct THeading {
+    QFontMetricsF Metrics;
+    QHash<QString, qreal> Words;
+  };
+  const QList<QTextFormat> formats = Document.allFormats();
+  std::vector<std::optional<THeading>> headings(static_cast<std::size_t>(formats.size()));
+  bool any = false;
+  for (qsizetype i = 0; i < formats.size(); ++i) {
+    const QTextFormat& format = formats[i];
+    if (!format.isCharFormat() || format.isImageFormat() ||
+        format.toCharFormat().fontPointSize() <= 1.25 * baseSize)
+      continue;
+    headings[static_cast<std::size_t>(i)].emplace(
+        THeading{QFontMetricsF(format.toCharFormat().font().resolve(base)), {}});
+    any = true;
+  }
+  if (!any) return;
+
   struct TShrink {
     int Position, Length;
     QTextCharFormat Format;
   };
   std::vector<TShrink> shrinks;  // made once the walk is over: a change merges fragments
+  qsizetype measured = 0;
+  int runs = 0;
   for (QTextBlock block = Document.begin();
        block.isValid() && measured < kMaxMeasured && runs < kMaxRuns; block = block.next()) {
     const QTextBlockFormat para = block.blockFormat();
@@ -532,24 +555,27 @@ void FitWordsToWidth(QTextDocument& Document, qreal Width) {
                        para.rightMargin() - std::max<qreal>(para.textIndent(), 0);
     for (auto it = block.begin(); !it.atEnd() && measured < kMaxMeasured; ++it, ++runs) {
       const QTextFragment fragment = it.fragment();
-      QTextCharFormat format = fragment.charFormat();
-      // Sizes are set in points; text without one is the pane's own.
-      const qreal size = format.fontPointSize();
-      if (size <= 1.25 * baseSize || line <= 0 || format.isImageFormat()) continue;  // no heading
-      if (QTextCursor(block).currentFrame() != Document.rootFrame()) break;          // a table cell
-      const QFont font = format.font().resolve(base);
+      const auto index = static_cast<std::size_t>(fragment.charFormatIndex());
+      if (index >= headings.size() || !headings[index] || line <= 0) continue;
+      if (QTextCursor(block).currentFrame() != Document.rootFrame()) break;  // a table cell
+      THeading& heading = *headings[index];
       const QString text = fragment.text();
       measured += text.size();
-      const QFontMetricsF metrics(font);
       qreal widest = 0;
       for (qsizetype start = 0, end = 0; start < text.size(); start = end + 1) {
         end = start;
         while (end < text.size() && !text[end].isSpace() && text[end] != QChar(0x200B)) ++end;
-        if (end > start)
-          widest = std::max(widest, metrics.horizontalAdvance(text.mid(start, end - start)));
+        if (end == start) continue;
+        const QString word = text.mid(start, end - start);
+        auto known = heading.Words.constFind(word);
+        if (known == heading.Words.constEnd())
+          known = heading.Words.insert(word, heading.Metrics.horizontalAdvance(word));
+        widest = std::max(widest, *known);
       }
       if (widest <= line) continue;
       // In whole half points, a little below the exact size: the layout rounds too.
+      QTextCharFormat format = fragment.charFormat();
+      const qreal size = format.fontPointSize();
       const qreal fitted = std::max(baseSize, std::floor(2 * size * (line - 1) / widest) / 2);
       if (fitted >= size) continue;
       format.setFontPointSize(fitted);
