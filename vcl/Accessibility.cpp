@@ -219,6 +219,7 @@ class TRichEditAccessible : public QAccessibleWidget, public QAccessibleTextInte
   void setCursorPosition(int Position) override { Editor()->setTextCursor(Cursor(Position)); }
 
   // Text.
+  using QAccessibleWidget::text;  // the name and description, beside the text's characters
   QString text(int Start, int End) const override {
     return Readable(Cursor(Start, End).selectedText());
   }
