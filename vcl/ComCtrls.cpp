@@ -121,16 +121,18 @@ class TRichEditWidget : public TControlWidget<QTextEdit> {
 // While it lives, the pane's caret follows a new text without telling a screen reader that it
 // moved: the program, not the user, replaced the text. Orca takes a caret event from the
 // focused pane for the focus arriving there, without a word, and then says nothing for the
-// focus event itself, which comes after it in Orca's queue: a quick Tab from the titles into
-// the pane, while a new description comes in, would leave the pane unread. Qt tells of the
-// caret through a private slot of QTextEdit; where that is gone, the caret tells as before.
+// focus event itself, which comes after it in Orca's queue: a Tab from the titles into the
+// pane soon after a pick replaced its text, before Orca caught up, left the pane unread. Qt
+// tells of the caret through a private slot of QTextEdit; where that is gone, it tells as
+// before.
 class TQuietCaret {
  public:
   explicit TQuietCaret(QTextEdit& AEditor) : FEditor(AEditor) {
     for (QObject* child : FEditor.children())
       if (child->metaObject()->className() == QLatin1String("QWidgetTextControl")) FControl = child;
-    FQuiet = FControl && QObject::disconnect(FControl, SIGNAL(cursorPositionChanged()), &FEditor,
-                                             SLOT(_q_cursorPositionChanged()));
+    FQuiet = FControl && FEditor.metaObject()->indexOfSlot("_q_cursorPositionChanged()") >= 0 &&
+             QObject::disconnect(FControl, SIGNAL(cursorPositionChanged()), &FEditor,
+                                 SLOT(_q_cursorPositionChanged()));
   }
   ~TQuietCaret() {
     if (FQuiet)
