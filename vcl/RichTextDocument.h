@@ -34,9 +34,8 @@ bool FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf, int Pane
 QString DisplayablePlainText(const QString& Text);
 
 // Shrinks headings (text set a quarter larger than the document's default font, or more) where
-// one of their words is wider
-// than Width, the width a line of the pane has, so that the word fits whole instead of
-// breaking inside (a heading in a narrow pane); never below the default font's size, and a
-// word still too wide then breaks as before. Table cells are left as they are. GUI thread
-// (it measures with fonts), before the document is laid out.
+// one of their words is wider than Width, the width of a line in the pane, so that the word
+// fits whole instead of breaking inside; never below the default font's size: a word still too
+// wide then breaks as before. Table cells are left as they are. GUI thread (it measures with
+// fonts), before the document is laid out.
 void FitWordsToWidth(QTextDocument& Document, qreal Width);

@@ -128,10 +128,11 @@ constexpr std::size_t RTF_MAX_CELLS = 4000;
 constexpr int RTF_MAX_ROW_CELLS = 63;
 
 // The document in Bytes, with at most MaxText bytes of text (pictures count); nothing when
-// Bytes is no rich text (it does not begin with "{\rtf", once blanks, tabs and line ends
-// before it are passed over: a file that begins with them is rich text all the same). Text after the document's closing brace is
-// ignored; a document that ends early ends where its bytes do. Lists keep their numbers and
-// bullets as the text the word processor wrote for them; footnotes and endnotes go to Notes;
-// headers, footers, the style sheet, document information, the stand-in text of nested
-// tables and every "\*" destination that the reader does not know are left out.
+// Bytes is no rich text: it does not begin with "{\rtf", once blanks, tabs and line ends before
+// it are passed over. Text after the document's closing brace is ignored; a document that
+// ends early ends where its bytes do. Lists keep their numbers and bullets as the text the
+// word processor wrote for them; footnotes and endnotes go to Notes; a nested table's cells
+// are parted by tabs, its rows end a paragraph; headers, footers, the style sheet, document
+// information, the stand-in text of nested tables and every "\*" destination that the reader
+// does not know are left out.
 std::optional<TRtfDocument> ReadRtf(std::string_view Bytes, std::size_t MaxText = SIZE_MAX);
