@@ -565,7 +565,9 @@ void FitWordsToWidth(QTextDocument& Document, qreal Width) {
       for (qsizetype start = 0, end = 0; start < text.size(); start = end + 1) {
         end = start;
         while (end < text.size() && !text[end].isSpace() && text[end] != QChar(0x200B)) ++end;
-        if (end == start) continue;
+        // A word too short to be wider than the line, even in the font's widest letters, is
+        // not measured: most words of a heading.
+        if (end == start || (end - start) * heading.Metrics.maxWidth() < line - 1) continue;
         const QString word = text.mid(start, end - start);
         auto known = heading.Words.constFind(word);
         if (known == heading.Words.constEnd())
