@@ -71,6 +71,7 @@ std::string HelpText() {
          "  MENUBESTAND    het menubestand Lumacrest.ini zelf\n"
          "  -h, --help     toon deze hulp en stop\n"
          "  -V, --version  toon het versienummer en stop\n"
+         "  --             wat volgt is een MAP of MENUBESTAND, ook als het met - begint\n"
          "\n"
          "Het menu start in de map van de schijf. Zonder MAP leest het Lumacrest.ini in de\n"
          "huidige map; staat het daar niet, dan zoekt het op de aangekoppelde schijven\n"

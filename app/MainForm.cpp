@@ -8,6 +8,7 @@
 #include "app/MainFormDefinition.h"
 #include "app/MenuFile.h"
 #include "app/MenuLookups.h"
+#include "app/OpenMedium.h"
 #include "vcl/Dialogs.h"
 #include "winapi/MMSystem.h"
 #include "winapi/ShellApi.h"
@@ -34,7 +35,7 @@ void TfMain::FormCreate(TObject*) {
     refuse("Lumacrest.ini is te groot (meer dan " + std::to_string(MAX_MENU_FILE_BYTES >> 20) +
            " MB)...");
   } catch (const std::exception&) {
-    refuse("Lumacrest.ini niet gevonden...");
+    refuse("Lumacrest.ini niet gevonden...\n\n" + MenuSearchText());
   }
   TMenuHeader header = ScanMenuLines(*FMenuLines);
   FCdTitle = std::move(header.CdTitle);
@@ -58,6 +59,8 @@ void TfMain::FormShow(TObject*) {
   if (areaHeight > 0 && Height() > areaHeight)
     SetClientHeight(areaHeight - (Height() - ClientHeight()));
   SetAccessibleDescription(FCdTitle);
+  // The caption stays the same on every medium; the task bar shows the medium's title.
+  SetIconCaption(FCdTitle);
   lCdtitel->SetAutoSize(false);
   ArrangeControls();
   // Played before the window first shows, but a window that stays away for minutes looks

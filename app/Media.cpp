@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "app/MenuFile.h"
+#include "vcl/TextDecoding.h"
+#include "winapi/AccountName.h"
 
 namespace fs = std::filesystem;
 
@@ -22,30 +26,49 @@ bool IsMenuFileName(const std::string& Name) {
                     [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
 }
 
+// A name that makes one folder under a mount root, and no other.
+bool IsFolderName(std::string_view Name) {
+  return !Name.empty() && Name.find('/') == std::string_view::npos && Name != "." && Name != "..";
+}
+
+std::string UserName() {
+  for (const char* variable : {"USER", "LOGNAME"}) {
+    const char* value = std::getenv(variable);
+    if (value && IsFolderName(value)) return value;
+  }
+  std::string account = AccountName();
+  return IsFolderName(account) ? account : std::string();
+}
+
+// The menu file in Folder, its name in any case; empty when there is none.
+std::string MenuFileIn(const std::string& Folder) {
+  std::error_code ec;
+  // The exact name first: on most media it is there, and no listing is needed.
+  const fs::path exact = fs::path(Folder) / MENU_FILE_NAME;
+  if (fs::is_regular_file(exact, ec)) return exact.string();
+  fs::directory_iterator it(Folder, fs::directory_options::skip_permission_denied, ec);
+  for (std::size_t seen = 0; !ec && it != fs::directory_iterator() && seen < 10000;
+       it.increment(ec), ++seen)
+    if (IsMenuFileName(it->path().filename().string()) && it->is_regular_file(ec))
+      return it->path().string();
+  return {};
+}
+
 }  // namespace
 
 std::vector<std::string> MediaRoots() {
   std::vector<std::string> roots;
-  const char* user = std::getenv("USER");
-  if (!user || !*user) user = std::getenv("LOGNAME");
-  if (user && *user && std::string_view(user).find('/') == std::string_view::npos &&
-      std::string_view(user) != "." && std::string_view(user) != "..") {
-    roots.push_back(std::string("/media/") + user);
-    roots.push_back(std::string("/run/media/") + user);
+  const std::string user = UserName();
+  if (!user.empty()) {
+    roots.push_back("/media/" + user);
+    roots.push_back("/run/media/" + user);
   }
   roots.push_back("/media");
   return roots;
 }
 
 bool HoldsMenu(const std::string& Folder) {
-  std::error_code ec;
-  // The exact name first: on most media it is there, and no listing is needed.
-  if (fs::is_regular_file(fs::path(Folder) / MENU_FILE_NAME, ec)) return true;
-  fs::directory_iterator it(Folder, fs::directory_options::skip_permission_denied, ec);
-  for (std::size_t seen = 0; !ec && it != fs::directory_iterator() && seen < 10000;
-       it.increment(ec), ++seen)
-    if (IsMenuFileName(it->path().filename().string()) && it->is_regular_file(ec)) return true;
-  return false;
+  return !MenuFileIn(Folder).empty();
 }
 
 std::vector<std::string> FindMedia(const std::vector<std::string>& Roots, std::size_t MaxEntries) {
@@ -63,4 +86,19 @@ std::vector<std::string> FindMedia(const std::vector<std::string>& Roots, std::s
   std::sort(media.begin(), media.end());
   media.erase(std::unique(media.begin(), media.end()), media.end());
   return media;
+}
+
+std::string MediumLabel(const std::string& Folder) {
+  std::string title;
+  // A menu that cannot be read shows its folder alone; opened, the window says what is wrong.
+  try {
+    TStringList lines;
+    LoadMenuFile(lines, MenuFileIn(Folder));
+    title = ScanMenuLines(lines).CdTitle;
+  } catch (const std::exception&) {
+    title.clear();
+  }
+  const std::string folder = ToUtf8(Folder);
+  if (title.empty()) return folder;
+  return ToShortUtf8(title, MEDIUM_TITLE_CHARS) + " (" + folder + ")";
 }

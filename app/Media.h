@@ -7,7 +7,8 @@
 #include <vector>
 
 // Where the desktop mounts media: /media/USER and /run/media/USER (udisks), and /media for
-// media mounted by the system (/media/cdrom0). USER from $USER or $LOGNAME.
+// media mounted by the system (/media/cdrom0). USER is $USER, else $LOGNAME, else the name of
+// the account the program runs as; a name that holds "/" or is "." or ".." is no name.
 std::vector<std::string> MediaRoots();
 
 // The folders right under Roots that hold a menu file as a regular file, its name in any
@@ -18,3 +19,12 @@ std::vector<std::string> FindMedia(const std::vector<std::string>& Roots,
 
 // True when Folder holds a menu file as a regular file, its name in any case.
 bool HoldsMenu(const std::string& Folder);
+
+// The longest CD title that MediumLabel shows whole.
+inline constexpr std::size_t MEDIUM_TITLE_CHARS = 80;
+
+// How a person tells a medium from the others: the CD title that its menu sets (the window's
+// title once it is opened; at most MEDIUM_TITLE_CHARS characters, the rest "..."), then its
+// folder in brackets; the folder alone where the title is empty or the menu cannot be read.
+// UTF-8.
+std::string MediumLabel(const std::string& Folder);

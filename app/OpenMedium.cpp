@@ -12,6 +12,9 @@
 
 namespace {
 
+// The mount roots that the last EnterMedium looked at for a menu; empty when it looked at none.
+std::vector<std::string> gSearchedRoots;
+
 bool Enter(const std::string& Folder) {
   std::error_code ec;
   std::filesystem::current_path(Folder, ec);
@@ -21,6 +24,7 @@ bool Enter(const std::string& Folder) {
 }  // namespace
 
 bool EnterMedium(const std::string& Folder) {
+  gSearchedRoots.clear();
   if (!Folder.empty()) {
     if (Enter(Folder)) return true;
     ShowMessage("'" + Folder + "' is niet te openen...");
@@ -29,16 +33,31 @@ bool EnterMedium(const std::string& Folder) {
   std::error_code ec;
   if (std::filesystem::exists(LocalPath(MENU_FILE_NAME), ec)) return true;
   for (;;) {
-    const std::vector<std::string> media = FindMedia(MediaRoots());
+    gSearchedRoots = MediaRoots();
+    const std::vector<std::string> media = FindMedia(gSearchedRoots);
     if (media.empty()) return true;
     int chosen = 0;
     if (media.size() > 1) {
+      std::vector<std::string> labels;
+      for (const std::string& medium : media) labels.push_back(MediumLabel(medium));
       chosen = ChooseFromList("Kies een schijf",
-                              "Op deze schijven staat een menu. Welk menu wilt u zien?", media);
+                              "Op deze schijven staat een menu. Welk menu wilt u zien?", labels);
       if (chosen < 0) return false;
     }
     const std::string& medium = media[static_cast<std::size_t>(chosen)];
     if (HoldsMenu(medium) && Enter(medium)) return true;
     ShowMessage("De schijf '" + medium + "' is er niet meer...");
   }
+}
+
+std::string MenuSearchText() {
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  std::string text =
+      "Gezocht in " + (ec ? std::string("de huidige map") : "de map " + here.string());
+  if (gSearchedRoots.empty()) return text + ".";
+  // A place a line: a box wraps a long path at its slashes.
+  text += " en op de schijven in:";
+  for (const std::string& root : gSearchedRoots) text += "\n" + root;
+  return text + "\n\nPlaats een CD of USB-stick met een menu en start Lumacrest opnieuw.";
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -11,6 +12,7 @@
 #include "app/OpenMedium.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
+#include "winapi/Resources.h"
 
 namespace {
 
@@ -20,6 +22,25 @@ bool HasDisplay() {
     if (value && *value) return true;
   }
   return false;
+}
+
+// The program's icon at every size that the desktop may ask for.
+std::vector<std::string_view> ProgramIcons() {
+  std::vector<std::string_view> images;
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const std::string name = "PROGRAMICON_" + std::to_string(size);
+    const HRSRC found = FindResourceA(nullptr, name.c_str(), RT_RCDATA);
+    if (!found) throw Exception("Resource " + name + " not found");
+    images.emplace_back(static_cast<const char*>(LockResource(LoadResource(nullptr, found))),
+                        SizeofResource(nullptr, found));
+  }
+  return images;
+}
+
+void StartApplication() {
+  Application->Initialize();
+  Application->SetTitle("Lumacrest");
+  Application->SetIconImages(ProgramIcons());
 }
 
 }  // namespace
@@ -38,9 +59,12 @@ int main(int argc, char** argv) {
       // Started from the desktop, nobody reads the terminal.
       if (HasDisplay()) {
         TApplication application;
-        Application->Initialize();
-        Application->SetTitle("Lumacrest");
-        ShowMessage(command.Message);
+        try {
+          StartApplication();
+          ShowMessage(command.Message);
+        } catch (const Exception& E) {
+          Application->ShowException(E);
+        }
       }
       return 2;
     case TCommandLine::TAction::Run:
@@ -49,8 +73,7 @@ int main(int argc, char** argv) {
 
   TApplication application;
   try {
-    Application->Initialize();
-    Application->SetTitle("Lumacrest");
+    StartApplication();
     if (!EnterMedium(command.Medium)) return 0;
     Application->CreateForm(fMain);
     Application->Run();

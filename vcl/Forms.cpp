@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QIcon>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -19,6 +20,7 @@
 #include "vcl/Dispatch.h"
 #include "vcl/Exception.h"
 #include "vcl/OwnFonts.h"
+#include "vcl/PictureFiles.h"
 #include "vcl/QtBridge.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Thread.h"
@@ -81,6 +83,13 @@ void TForm::SetAccessibleDescription(const std::string& Value) {
   const QString shown = ToQString(Value, TLabel::MAX_SHOWN_CHARS);
   FAccessibleDescription = FromQString(shown);
   Widget()->setAccessibleDescription(shown);
+}
+
+void TForm::SetIconCaption(const std::string& Value) {
+  const QString shown = ToQString(Value, TLabel::MAX_SHOWN_CHARS);
+  FIconCaption = FromQString(shown);
+  // An empty icon name would leave the task bar button blank.
+  Widget()->setWindowIconText(shown.isEmpty() ? Widget()->windowTitle() : shown);
 }
 
 int TForm::FrameWidth() const {
@@ -149,7 +158,15 @@ void TForm::Show() {
   // mapping, so that outer sizes and the minimum size count it from the start.
   (void)Widget()->winId();
   ApplyConstraints();
-  if (const QImage* icon = FIcon->Image()) Widget()->setWindowIcon(QPixmap::fromImage(*icon));
+  // The desktop finds the window by its name among the program's windows.
+  Widget()->setWindowRole(QString::fromStdString(Name));
+  if (const QImage* own = FIcon->Image()) {
+    QIcon icon(QPixmap::fromImage(*own));
+    const QIcon program = QApplication::windowIcon();
+    for (const QSize& size : program.availableSizes())
+      if (size != own->size()) icon.addPixmap(program.pixmap(size));
+    Widget()->setWindowIcon(icon);
+  }
   if (OnShow) ::Dispatch([this] { OnShow(this); });
   if (first && Position == TPosition::poScreenCenter) CenterOnScreen();
   Widget()->show();
@@ -208,6 +225,9 @@ void TApplication::Initialize() {
   qInstallMessageHandler(previous);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName("lumacrest");
+  // The desktop entry (lumacrest.desktop): on Wayland the windows' application id, by which
+  // the desktop shows the program's name and its icon theme's icon.
+  QGuiApplication::setDesktopFileName("lumacrest");
   // Fonts in no environment variable: what the program starts sees the system's fonts only.
   RegisterOwnFonts(OwnFontsFolder());
   // Workers' synchronised calls run on the GUI thread as queued events of the loop.
@@ -273,6 +293,18 @@ void TApplication::SetHint(const std::string& Value) {
 
 void TApplication::SetTitle(const std::string& Value) {
   FTitle = Value;
+}
+
+void TApplication::SetIconImages(const std::vector<std::string_view>& PngFiles) {
+  QIcon icon;
+  for (const std::string_view file : PngFiles) {
+    QPixmap image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(file.data()),
+                            static_cast<uint>(file.size()), "PNG"))
+      throw EInvalidGraphic("The program's icon is not a PNG image");
+    icon.addPixmap(image);
+  }
+  QApplication::setWindowIcon(icon);
 }
 
 void TApplication::Run() {

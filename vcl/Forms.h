@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
@@ -34,6 +36,11 @@ class TForm : public TWinControl {
   // caption: the first TLabel::MAX_SHOWN_CHARS characters of Value, as UTF-8.
   const std::string& AccessibleDescription() const { return FAccessibleDescription; }
   void SetAccessibleDescription(const std::string& Value);
+  // The short name the desktop may show for the window beside its caption, as on a task bar
+  // button (the window's icon name): the first TLabel::MAX_SHOWN_CHARS characters of Value.
+  // Empty: the caption is the icon name too.
+  const std::string& IconCaption() const { return FIconCaption; }
+  void SetIconCaption(const std::string& Value);
 
   int Left() const override;
   int Top() const override;
@@ -53,7 +60,8 @@ class TForm : public TWinControl {
   TWinControl* ActiveControl = nullptr;
   // On: every key down goes to the form's OnKeyDown before the control with the focus.
   bool KeyPreview = false;
-  // The window's own icon, which the desktop shows from the next Show on.
+  // The window's own icon, which the desktop shows from the next Show on, beside the
+  // application's icon at other sizes (TApplication::SetIconImages).
   TIcon* Icon() const { return FIcon.get(); }
 
   // OnShow runs before the first showing, then the window is placed and becomes visible.
@@ -81,6 +89,7 @@ class TForm : public TWinControl {
 
   std::string FCaption;
   std::string FAccessibleDescription;
+  std::string FIconCaption;
   TOwned<TIcon> FIcon = New<TIcon>();
   TSizeConstraints FConstraints;
   bool FShown = false;
@@ -98,6 +107,12 @@ class TApplication : public TComponent {
 
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& Value);
+
+  // The program's icon, one image a size (PNG files), shown by the desktop for every window
+  // and box of the program, at the size it needs (the task bar's, the window switcher's).
+  // Raises EInvalidGraphic, and keeps the icon it had, when one cannot be read. After
+  // Initialize.
+  void SetIconImages(const std::vector<std::string_view>& PngFiles);
 
   // Creates a form owned by the application; the first becomes the main form.
   template <class T>

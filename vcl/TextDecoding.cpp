@@ -1,5 +1,7 @@
 #include "vcl/TextDecoding.h"
 
+#include <algorithm>
+
 namespace {
 
 // Windows-1252 at 0x80..0x9F; 0 marks the five bytes the code page leaves undefined, which
@@ -98,6 +100,21 @@ std::u32string DecodeText(std::string_view Bytes) {
 std::string ToUtf8(std::string_view Bytes) {
   if (IsValidUtf8(Bytes)) return std::string(Bytes);
   return Cp1252ToUtf8(Bytes);
+}
+
+std::string ToShortUtf8(std::string_view Bytes, std::size_t MaxChars) {
+  std::size_t end = 0;
+  std::string out;
+  if (IsValidUtf8(Bytes)) {
+    char32_t c = 0;
+    for (std::size_t chars = 0; end < Bytes.size() && chars < MaxChars; ++chars)
+      end += Utf8Sequence(Bytes, end, c);
+    out = Bytes.substr(0, end);
+  } else {
+    end = std::min(Bytes.size(), MaxChars);
+    out = Cp1252ToUtf8(Bytes.substr(0, end));
+  }
+  return end < Bytes.size() ? out + "..." : out;
 }
 
 std::string Cp1252ToUtf8(std::string_view Bytes) {

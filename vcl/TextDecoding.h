@@ -15,5 +15,8 @@ char32_t DecodeCp1252(unsigned char Byte);
 std::u32string DecodeText(std::string_view Bytes);
 // DecodeText, written back as UTF-8.
 std::string ToUtf8(std::string_view Bytes);
+// ToUtf8 of the first MaxChars characters, and "..." in place of any more: a huge text costs
+// no more than its start. The whole text decides whether it reads as UTF-8.
+std::string ToShortUtf8(std::string_view Bytes, std::size_t MaxChars);
 // Bytes read as Windows-1252, written as UTF-8.
 std::string Cp1252ToUtf8(std::string_view Bytes);

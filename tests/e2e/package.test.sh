@@ -50,11 +50,14 @@ _cleanup+=("DEBIAN_FRONTEND=noninteractive apt-get purge -y lumacrest >/dev/null
 files=$(dpkg -L lumacrest)
 for f in /usr/bin/lumacrest /usr/share/man/man1/lumacrest.1.gz /usr/share/doc/lumacrest/copyright \
   /usr/bin/lumacrest-check /usr/share/man/man1/lumacrest-check.1.gz \
+  /usr/share/man/en/man1/lumacrest.1.gz /usr/share/man/en/man1/lumacrest-check.1.gz \
+  /usr/share/man/nl/man1/lumacrest.1.gz /usr/share/man/nl/man1/lumacrest-check.1.gz \
   /usr/share/icons/hicolor/256x256/apps/lumacrest.png /usr/share/icons/hicolor/scalable/apps/lumacrest.svg; do
   grep -qx "$f" <<<"$files" || fail "$f is not in the package"
 done
-man -l /usr/share/man/man1/lumacrest.1.gz >/dev/null 2>&1 || fail "the manual page does not read"
-man -l /usr/share/man/man1/lumacrest-check.1.gz >/dev/null 2>&1 || fail "the checker's manual page does not read"
+for page in /usr/share/man/{,en/,nl/}man1/lumacrest{,-check}.1.gz; do
+  man -l "$page" >/dev/null 2>&1 || fail "the manual page $page does not read"
+done
 
 # From the desktop entry, in the home folder, with a medium mounted under /media/USER.
 export USER="lumacrest-pkg-$$" LOGNAME="lumacrest-pkg-$$"

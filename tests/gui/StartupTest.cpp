@@ -133,6 +133,10 @@ TEST(Startup, TitleDecidesTheWidth) {
     EXPECT_GE(window->Left(), TScreen::WorkAreaLeft());
     // A screen reader hears the whole title, also where the label shows it cut short.
     EXPECT_EQ(window->Widget()->accessibleDescription(), QString::fromStdString(c.Title));
+    // The caption stays; the task bar may show the title (the caption where there is none).
+    EXPECT_EQ(window->Caption(), "CD-menu");
+    EXPECT_EQ(window->Widget()->windowIconText(),
+              c.Title.empty() ? QString("CD-menu") : QString::fromStdString(c.Title));
     EXPECT_EQ(window->lCdtitel->Width(), window->Width());
     EXPECT_EQ(window->lCdtitel->Left(), 0);
     EXPECT_EQ(window->lbTitel->Left(), (window->ClientWidth() - 40) / 3 + 20);
@@ -150,7 +154,11 @@ TEST(Startup, WindowIsCentredOnTheScreen) {
 TEST(Startup, MissingMenuFile) {
   TMenuWindow window(std::nullopt);
   EXPECT_EQ(window.Dialogs.Boxes.size(), 1u);
-  EXPECT_EQ(window.Dialogs.Texts(), std::vector<std::string>{"Lumacrest.ini niet gevonden..."});
+  // The message as it always was, then where the menu was looked for.
+  const std::string here = window.Folder().Path().string();
+  EXPECT_EQ(window.Dialogs.Texts(), std::vector<std::string>{"Lumacrest.ini niet gevonden...\n\n"
+                                                             "Gezocht in de map " +
+                                                             here + "."});
   EXPECT_EQ(window.Dialogs.Boxes[0].first, TDialogKind::dkMessage);
   EXPECT_TRUE(Application->Terminated());
   ASSERT_NE(window->MenuLines(), nullptr);

@@ -13,7 +13,10 @@
 
 #include "app/CommandLine.h"
 #include "app/Media.h"
+#include "app/MenuFile.h"
+#include "common/Bounded.h"
 #include "common/TempFolder.h"
+#include "winapi/AccountName.h"
 
 namespace {
 
@@ -127,6 +130,7 @@ TEST(CommandLine, ArgumentsAndWhatTheyOpen) {
 TEST(CommandLine, HelpAndVersionTexts) {
   EXPECT_EQ(HelpText().rfind("Gebruik: lumacrest [MAP | MENUBESTAND]\n", 0), 0u);
   EXPECT_NE(HelpText().find("--version"), std::string::npos);
+  EXPECT_NE(HelpText().find("\n  --  "), std::string::npos);  // what ends the options
   EXPECT_EQ(VersionText(), std::string("lumacrest ") + LUMACREST_VERSION + "\n");
 }
 
@@ -168,28 +172,87 @@ TEST(Media, AHundredMediaAndACrowdedRoot) {
 }
 
 TEST(Media, RootsOfTheUser) {
+  // Without a usable name in the environment, the account's own name from the system.
+  const std::string account = AccountName();
+  ASSERT_FALSE(account.empty());
+  ASSERT_EQ(account.find('/'), std::string::npos);
+  const std::vector<std::string> ofAccount{"/media/" + account, "/run/media/" + account, "/media"};
   struct {
     const char* User;
     const char* LogName;
     std::vector<std::string> Roots;
   } cases[] = {
       {"anna", nullptr, {"/media/anna", "/run/media/anna", "/media"}},
+      {"anna", "bram", {"/media/anna", "/run/media/anna", "/media"}},
       {nullptr, "bram", {"/media/bram", "/run/media/bram", "/media"}},
-      {"", "", {"/media"}},
-      {"../etc", nullptr, {"/media"}},
-      {"..", nullptr, {"/media"}},
+      {nullptr, nullptr, ofAccount},
+      {"", "", ofAccount},
+      {"../etc", nullptr, ofAccount},
+      {"..", nullptr, ofAccount},
+      {".", "", ofAccount},
+      {"anna/..", "bram", {"/media/bram", "/run/media/bram", "/media"}},
+      {"/", "../..", ofAccount},
+      {"..anna", nullptr, {"/media/..anna", "/run/media/..anna", "/media"}},  // a name all the same
   };
   const char* savedUser = std::getenv("USER");
   const char* savedLogName = std::getenv("LOGNAME");
   const std::string user = savedUser ? savedUser : "", logName = savedLogName ? savedLogName : "";
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Roots.front());
+    SCOPED_TRACE(std::string(c.User ? c.User : "(unset)") + " " +
+                 (c.LogName ? c.LogName : "(unset)"));
     c.User ? setenv("USER", c.User, 1) : unsetenv("USER");
     c.LogName ? setenv("LOGNAME", c.LogName, 1) : unsetenv("LOGNAME");
     EXPECT_EQ(MediaRoots(), c.Roots);
   }
   savedUser ? setenv("USER", user.c_str(), 1) : unsetenv("USER");
   savedLogName ? setenv("LOGNAME", logName.c_str(), 1) : unsetenv("LOGNAME");
+}
+
+// The chooser of media shows each by the title its window would show, then its folder.
+TEST(Media, LabelsInTheChooser) {
+  TTempFolder root;
+  const std::string r = root.Path().string();
+  struct {
+    const char* Folder;
+    std::string Menu;  // empty: no menu file
+    std::string Label;
+  } cases[] = {
+      {"PUZZEL", "CDTITEL=Puzzel-CD\r\n[1]\r\n", "Puzzel-CD (" + r + "/PUZZEL)"},
+      {"LAATSTE", "CDTITEL=Eerste\nCDTITEL=Laatste\n", "Laatste (" + r + "/LAATSTE)"},
+      {"GEEN", "[1]\nSOORT=Spellen\n", std::string(DEFAULT_CD_TITLE) + " (" + r + "/GEEN)"},
+      {"LEEG", "CDTITEL=\n", r + "/LEEG"},
+      {"CP1252", "CDTITEL=Caf\xe9 \x80 5\n", "Caf\xc3\xa9 \xe2\x82\xac 5 (" + r + "/CP1252)"},
+      {"NIET-UTF8-\xff", "CDTITEL=Schijf\n", "Schijf (" + r + "/NIET-UTF8-\xc3\xbf)"},
+      {"80", "CDTITEL=" + std::string(80, 'x') + "\n", std::string(80, 'x') + " (" + r + "/80)"},
+      {"81", "CDTITEL=" + std::string(81, 'x') + "\n", std::string(80, 'x') + "... (" + r + "/81)"},
+      {"NUL", std::string("CDTITEL=Voor\0Na\n", 16), "Voor (" + r + "/NUL)"},
+      {"WEG", "", r + "/WEG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Folder);
+    fs::create_directories(root.Path() / c.Folder);
+    if (!c.Menu.empty()) root.Write(std::string(c.Folder) + "/lumacrest.INI", c.Menu);
+    EXPECT_EQ(MediumLabel(r + "/" + c.Folder), c.Label);
+  }
+  // A title of many characters (here with letters of two bytes) costs no more than its start.
+  std::string title;
+  for (int i = 0; i < 200; ++i) title += "\xc3\xa9";
+  root.Write("LANG/Lumacrest.ini", "CDTITEL=" + title + "\n");
+  std::string shown;
+  for (int i = 0; i < 80; ++i) shown += "\xc3\xa9";
+  EXPECT_EQ(MediumLabel(r + "/LANG"), shown + "... (" + r + "/LANG)");
+}
+
+TEST(Media, AHugeTitleIsBounded) {
+  TTempFolder root;
+  const std::string huge = "CDTITEL=" + std::string(50u << 20, 'T') + "\xff\n";
+  root.Write("GROOT/Lumacrest.ini", huge);
+  const std::string folder = (root.Path() / "GROOT").string();
+  const TBounded bounded = RunBounded(30, 400, [&] {
+    return MediumLabel(folder) == std::string(80, 'T') + "... (" + folder + ")";
+  });
+  EXPECT_TRUE(bounded.Finished) << bounded.Why;
+  EXPECT_TRUE(bounded.Passed) << bounded.Why;
 }
 
 }  // namespace
