@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/Accessibility.h"
 #include "vcl/ControlWidget.h"
 #include "vcl/Exception.h"
 #include "vcl/Files.h"
@@ -35,7 +36,10 @@ class TStatusBarWidget : public TControlWidget<QStatusBar> {
     FText->setTextFormat(Qt::PlainText);
     addWidget(FText, 1);  // the status bar takes the label as its child
   }
-  void SetText(const QString& Text) { FText->setText(Text); }
+  void SetText(const QString& Text) {
+    FText->setText(Text);
+    setAccessibleName(Text);  // a screen reader reads the bar as one field named by its text
+  }
 
  private:
   QLabel* FText;
@@ -114,6 +118,36 @@ class TRichEditWidget : public TControlWidget<QTextEdit> {
   QTextCursor FHidden;  // the selection while it is hidden
 };
 
+// While it lives, the pane's caret follows a new text without telling a screen reader that it
+// moved: the program, not the user, replaced the text. Orca takes a caret event from the
+// focused pane for the focus arriving there, without a word, and then says nothing for the
+// focus event itself, which comes after it in Orca's queue: a Tab from the titles into the
+// pane soon after a pick replaced its text, before Orca caught up, left the pane unread. Qt
+// tells of the caret through a private slot of QTextEdit; where that is gone, it tells as
+// before.
+class TQuietCaret {
+ public:
+  explicit TQuietCaret(QTextEdit& AEditor) : FEditor(AEditor) {
+    for (QObject* child : FEditor.children())
+      if (child->metaObject()->className() == QLatin1String("QWidgetTextControl")) FControl = child;
+    FQuiet = FControl && FEditor.metaObject()->indexOfSlot("_q_cursorPositionChanged()") >= 0 &&
+             QObject::disconnect(FControl, SIGNAL(cursorPositionChanged()), &FEditor,
+                                 SLOT(_q_cursorPositionChanged()));
+  }
+  ~TQuietCaret() {
+    if (FQuiet)
+      QObject::connect(FControl, SIGNAL(cursorPositionChanged()), &FEditor,
+                       SLOT(_q_cursorPositionChanged()));
+  }
+  TQuietCaret(const TQuietCaret&) = delete;
+  TQuietCaret& operator=(const TQuietCaret&) = delete;
+
+ private:
+  QTextEdit& FEditor;
+  QObject* FControl = nullptr;
+  bool FQuiet = false;
+};
+
 }  // namespace
 
 TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
@@ -149,6 +183,12 @@ void TRichEdit::SetScrollBars(TScrollStyle Value) {
 void TRichEdit::SetWordWrap(bool Value) {
   FWordWrap = Value;
   Editor(*this)->setLineWrapMode(Value ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+void TRichEdit::TextChanged() {
+  // A screen reader reads the description when the pane gets the focus, and when it changes
+  // while the pane has it.
+  Widget()->setAccessibleDescription(PaneDescription(*Editor(*this)->document()));
 }
 
 std::string TRichEdit::Text() const {
@@ -188,6 +228,15 @@ QString PlainText(std::string_view Bytes, bool Cut) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return DisplayablePlainText(text);
+}
+
+// The width the text has once a scroll bar shows, as a long description's will.
+int TextWidth(const QTextEdit& Editor) {
+  int width = Editor.viewport()->width();
+  if (Editor.verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+      !Editor.verticalScrollBar()->isVisible())
+    width -= Editor.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &Editor);
+  return width;
 }
 
 }  // namespace
@@ -270,12 +319,7 @@ void TRichEditStrings::LoadFromFile(const std::string& FileName) {
   Cancel();
   FLoad = std::make_shared<TRichEditLoad>();
   FLoad->Pane = &FRichEdit;
-  QTextEdit* editor = Editor(FRichEdit);
-  // The width the text has once a scroll bar shows, as a long description's will.
-  int width = editor->viewport()->width();
-  if (editor->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
-      !editor->verticalScrollBar()->isVisible())
-    width -= editor->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, editor);
+  const int width = TextWidth(*Editor(FRichEdit));
   // Qt converts and scales large pictures on its global thread pool: made here, the pool
   // belongs to the GUI thread rather than to the first worker that scales one.
   QThreadPool::globalInstance();
@@ -287,25 +331,32 @@ void TRichEditStrings::Accept(std::unique_ptr<QTextDocument> Document) {
   QTextEdit* editor = Editor(FRichEdit);
   // The font is set here, on the GUI thread: the worker uses none.
   Document->setDefaultFont(editor->document()->defaultFont());
+  FitWordsToWidth(*Document, TextWidth(*editor));
   Document->setParent(editor);  // the editor deletes the document it had, its own child
+  const TQuietCaret quiet(*editor);
   editor->setDocument(Document.release());
   editor->moveCursor(QTextCursor::Start);
   FEmpty = editor->document()->isEmpty();
+  FRichEdit.TextChanged();
 }
 
 void TRichEditStrings::Add(const std::string& S) {
   QTextEdit* editor = Editor(FRichEdit);
+  const TQuietCaret quiet(*editor);
   QTextCursor cursor(editor->document());
   cursor.movePosition(QTextCursor::End);
   if (!FEmpty) cursor.insertBlock();
   cursor.insertText(ToQString(S));  // always plain: a line that looks like markup stays text
   FEmpty = false;
+  FRichEdit.TextChanged();
 }
 
 void TRichEditStrings::Clear() {
   Cancel();
+  const TQuietCaret quiet(*Editor(FRichEdit));
   Editor(FRichEdit)->clear();
   FEmpty = true;
+  FRichEdit.TextChanged();
 }
 
 int TRichEditStrings::Count() const {

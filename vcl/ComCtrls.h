@@ -84,6 +84,7 @@ class TRichEdit : public TWinControl {
 
  private:
   friend class TRichEditStrings;
+  void TextChanged();
   TRichEditStrings FLines{*this};
   bool FReadOnly = false;
   TScrollStyle FScrollBars = TScrollStyle::ssNone;

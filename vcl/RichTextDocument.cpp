@@ -1,19 +1,25 @@
 #include "vcl/RichTextDocument.h"
 
 #include <QBuffer>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -119,7 +125,31 @@ QTextBlockFormat BlockFormat(const TRtfParaFormat& Para, const TScale& Scale) {
 // and Qt takes minutes to lay out a page of text in letters of 1638 points.
 QTextCharFormat CharFormat(const TRtfCharFormat& Format, int MaxHalfPoints) {
   QTextCharFormat format;
-  if (!Format.FontName.empty()) format.setFontFamilies({QString::fromStdString(Format.FontName)});
+  if (!Format.FontName.empty()) {
+    QStringList families = {QString::fromStdString(Format.FontName)};
+    if (!Format.AltFontName.empty()) families.append(QString::fromStdString(Format.AltFontName));
+    format.setFontFamilies(families);
+    // Where neither face is installed, one of the kind the document names.
+    switch (Format.Family) {
+      case TRtfFontFamily::Any:
+        break;
+      case TRtfFontFamily::Roman:
+        format.setFontStyleHint(QFont::Serif);
+        break;
+      case TRtfFontFamily::Swiss:
+        format.setFontStyleHint(QFont::SansSerif);
+        break;
+      case TRtfFontFamily::Modern:
+        format.setFontStyleHint(QFont::Monospace);
+        break;
+      case TRtfFontFamily::Script:
+        format.setFontStyleHint(QFont::Cursive);
+        break;
+      case TRtfFontFamily::Decorative:
+        format.setFontStyleHint(QFont::Decorative);
+        break;
+    }
+  }
   const int halfPoints = std::clamp(Format.HalfPoints, 2, std::max(MaxHalfPoints, 24));
   format.setFontPointSize(halfPoints / 2.0);
   format.setFontWeight(Format.Bold ? QFont::Bold : QFont::Normal);
@@ -481,4 +511,83 @@ bool FillTextDocument(QTextDocument& Document, const TRtfDocument& Rtf, int Pane
       std::max<qreal>(TScale(PaneWidth, Rtf.PageTextWidth).Pixels(Rtf.DefaultTab), 4));
   Document.setDefaultTextOption(option);
   return TBuilder(Rtf, Document, PaneWidth, Cancel).Build();
+}
+
+void FitWordsToWidth(QTextDocument& Document, qreal Width) {
+  // Real headings are short and come early: past this many characters of large text, or runs
+  // of any, the rest stays as it is, so that a hostile description costs no more.
+  constexpr qsizetype kMaxMeasured = 1 << 16;
+  constexpr int kMaxRuns = 1 << 16;
+  const QFont base = Document.defaultFont();
+  const qreal baseSize = QFontInfo(base).pointSizeF();
+
+  // The formats of headings: text set in points (text without a size is the pane's own), a
+  // quarter larger than the pane's font or more. Each with its words' widths as measured.
+  struct THeading {
+    QFontMetricsF Metrics;
+    QHash<QString, qreal> Words;
+  };
+  const QList<QTextFormat> formats = Document.allFormats();
+  std::vector<std::optional<THeading>> headings(static_cast<std::size_t>(formats.size()));
+  bool any = false;
+  for (qsizetype i = 0; i < formats.size(); ++i) {
+    const QTextFormat& format = formats[i];
+    if (!format.isCharFormat() || format.isImageFormat() ||
+        format.toCharFormat().fontPointSize() <= 1.25 * baseSize)
+      continue;
+    headings[static_cast<std::size_t>(i)].emplace(
+        THeading{QFontMetricsF(format.toCharFormat().font().resolve(base)), {}});
+    any = true;
+  }
+  if (!any) return;
+
+  struct TShrink {
+    int Position, Length;
+    QTextCharFormat Format;
+  };
+  std::vector<TShrink> shrinks;  // made once the walk is over: a change merges fragments
+  qsizetype measured = 0;
+  int runs = 0;
+  for (QTextBlock block = Document.begin();
+       block.isValid() && measured < kMaxMeasured && runs < kMaxRuns; block = block.next()) {
+    const QTextBlockFormat para = block.blockFormat();
+    const qreal line = Width - 2 * Document.documentMargin() - para.leftMargin() -
+                       para.rightMargin() - std::max<qreal>(para.textIndent(), 0);
+    for (auto it = block.begin(); !it.atEnd() && measured < kMaxMeasured; ++it, ++runs) {
+      const QTextFragment fragment = it.fragment();
+      const auto index = static_cast<std::size_t>(fragment.charFormatIndex());
+      if (index >= headings.size() || !headings[index] || line <= 0) continue;
+      if (QTextCursor(block).currentFrame() != Document.rootFrame()) break;  // a table cell
+      THeading& heading = *headings[index];
+      const QString text = fragment.text();
+      measured += text.size();
+      qreal widest = 0;
+      for (qsizetype start = 0, end = 0; start < text.size(); start = end + 1) {
+        end = start;
+        while (end < text.size() && !text[end].isSpace() && text[end] != QChar(0x200B)) ++end;
+        // A word too short to be wider than the line, even in the font's widest letters, is
+        // not measured: most words of a heading.
+        if (end == start || (end - start) * heading.Metrics.maxWidth() < line - 1) continue;
+        const QString word = text.mid(start, end - start);
+        auto known = heading.Words.constFind(word);
+        if (known == heading.Words.constEnd())
+          known = heading.Words.insert(word, heading.Metrics.horizontalAdvance(word));
+        widest = std::max(widest, *known);
+      }
+      if (widest <= line) continue;
+      // In whole half points, a little below the exact size: the layout rounds too.
+      QTextCharFormat format = fragment.charFormat();
+      const qreal size = format.fontPointSize();
+      const qreal fitted = std::max(baseSize, std::floor(2 * size * (line - 1) / widest) / 2);
+      if (fitted >= size) continue;
+      format.setFontPointSize(fitted);
+      shrinks.push_back({fragment.position(), fragment.length(), format});
+    }
+  }
+  QTextCursor cursor(&Document);
+  for (const TShrink& shrink : shrinks) {
+    cursor.setPosition(shrink.Position);
+    cursor.setPosition(shrink.Position + shrink.Length, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(shrink.Format);
+  }
 }

@@ -23,6 +23,7 @@ enum class TDestination {
   Note,              // a footnote's or endnote's text
   Skip,              // nothing of it is read
   FontTable,         // font numbers, character sets and names
+  FontAlternative,   // the name of the face to try when a font's own is not there
   ColorTable,        // colours, each ended by ';'
   Picture,           // a picture's properties and data
   FieldInstruction,  // what a field computes; only SYMBOL fields are read
@@ -37,6 +38,10 @@ struct TState {
   bool HasUpr = false;  // inside \upr: its ANSI text is skipped, its \ud read
   TDestination UprOuter = TDestination::Text;
   bool SkipResult = false;  // the field's result is not shown: its SYMBOL character is
+  // Inside \nesttableprops, where Word ends a nested row: its properties are skipped, its
+  // \nestrow ends the row in the text (of the body, or of a note) around it.
+  bool NestedRow = false;
+  TDestination NestedOuter = TDestination::Text;
   bool Bold = false;
   bool Italic = false;
   bool Underline = false;
@@ -63,6 +68,7 @@ struct TDeepState {
 enum class TWord {
   // destinations
   FontTable,
+  FontAlternative,
   ColorTable,
   Pict,
   ReadableDestination,
@@ -94,6 +100,7 @@ enum class TWord {
   Row,
   NestCell,
   NestRow,
+  NestedRowProperties,
   Section,
   Page,
   Character,
@@ -148,6 +155,7 @@ enum class TWord {
   SmallCaps,
   // inside the tables and pictures
   Charset,
+  FontFamily,
   Red,
   Green,
   Blue,
@@ -172,6 +180,7 @@ const std::unordered_map<std::string_view, TWordInfo>& Words() {
   static const std::unordered_map<std::string_view, TWordInfo> words = [] {
     std::unordered_map<std::string_view, TWordInfo> w;
     w["fonttbl"] = {TWord::FontTable};
+    w["falt"] = {TWord::FontAlternative};
     w["colortbl"] = {TWord::ColorTable};
     w["pict"] = {TWord::Pict};
     // Read even though it begins with "\*": the picture that Word keeps for readers that know
@@ -231,14 +240,14 @@ const std::unordered_map<std::string_view, TWordInfo>& Words() {
                       "protusertbl",
                       "fontemb",
                       "fontfile",
-                      "falt",
                       "panose",
                       "keycode",
                       "shpinst",
                       "shptxt",
-                      "nesttableprops",
                       "blipuid"})
       w[name] = {TWord::SkippedDestination};
+    // What a reader that knows no nested tables shows in their place.
+    w["nonesttables"] = {TWord::SkippedDestination};
     w["ansi"] = {TWord::Ansi};
     w["mac"] = {TWord::Mac};
     w["pc"] = {TWord::Pc};
@@ -259,6 +268,7 @@ const std::unordered_map<std::string_view, TWordInfo>& Words() {
     w["row"] = {TWord::Row};
     w["nestcell"] = {TWord::NestCell};
     w["nestrow"] = {TWord::NestRow};
+    w["nesttableprops"] = {TWord::NestedRowProperties};
     w["sect"] = {TWord::Section};
     w["page"] = {TWord::Page};
     w["chftn"] = {TWord::NoteMark};
@@ -343,6 +353,14 @@ const std::unordered_map<std::string_view, TWordInfo>& Words() {
     w["caps"] = {TWord::Caps};
     w["scaps"] = {TWord::SmallCaps};
     w["fcharset"] = {TWord::Charset};
+    w["fnil"] = {TWord::FontFamily, static_cast<int>(TRtfFontFamily::Any)};
+    w["fbidi"] = {TWord::FontFamily, static_cast<int>(TRtfFontFamily::Any)};
+    w["ftech"] = {TWord::FontFamily, static_cast<int>(TRtfFontFamily::Any)};
+    w["froman"] = {TWord::FontFamily, static_cast<int>(TRtfFontFamily::Roman)};
+    w["fswiss"] = {TWord::FontFamily, static_cast<int>(TRtfFontFamily::Swiss)};
+    w["fmodern"] = {TWord::FontFamily, static_cast<int>(TRtfFontFamily::Modern)};
+    w["fscript"] = {TWord::FontFamily, static_cast<int>(TRtfFontFamily::Script)};
+    w["fdecor"] = {TWord::FontFamily, static_cast<int>(TRtfFontFamily::Decorative)};
     w["red"] = {TWord::Red};
     w["green"] = {TWord::Green};
     w["blue"] = {TWord::Blue};
@@ -403,6 +421,8 @@ constexpr int kMaxHalfPoints = 3276;  // 1638 points, the largest size word proc
 
 struct TFontEntry {
   std::string Name;
+  std::string Alternative;
+  TRtfFontFamily Family = TRtfFontFamily::Any;
   int Charset = 1;  // DEFAULT_CHARSET: the document's code page
   TSymbolFont Symbol = TSymbolFont::None;
 };
@@ -434,7 +454,9 @@ class TInterned {
       if (c)
         k += {static_cast<char>(c->Red), static_cast<char>(c->Green), static_cast<char>(c->Blue)};
     }
-    return k + f.FontName;
+    k += static_cast<char>(f.Family);
+    // Names hold no NUL: it parts them.
+    return k + f.FontName + '\0' + f.AltFontName;
   }
   static std::string Key(const TRtfParaFormat& f) {
     std::vector<int> v = {static_cast<int>(f.Alignment),
@@ -564,6 +586,7 @@ class TReader {
       case TDestination::Text:
       case TDestination::Skip:
       case TDestination::ColorTable:
+      case TDestination::FontAlternative:
         return;
     }
   }
@@ -650,7 +673,8 @@ class TReader {
     const TWordInfo info = found->second;
     if (FState.Ignorable && info.Kind != TWord::ReadableDestination &&
         info.Kind != TWord::UnicodeDestination && info.Kind != TWord::FieldInst &&
-        info.Kind != TWord::Footnote) {
+        info.Kind != TWord::Footnote && info.Kind != TWord::FontAlternative &&
+        info.Kind != TWord::NestedRowProperties) {
       FState.Ignorable = false;
       Skip();
       return;
@@ -662,6 +686,14 @@ class TReader {
     switch (info.Kind) {
       case TWord::FontTable:
         s.Destination = TDestination::FontTable;
+        break;
+      case TWord::FontAlternative:
+        if (s.Destination != TDestination::FontTable) {
+          Skip();
+          break;
+        }
+        s.Destination = TDestination::FontAlternative;
+        FFontLead = -1;
         break;
       case TWord::ColorTable:
         s.Destination = TDestination::ColorTable;
@@ -764,6 +796,15 @@ class TReader {
         break;  // a table inside a cell: its cells by tabs
       case TWord::NestRow:
         if (InText()) EndParagraph(Out(), true, true);
+        if (s.NestedRow)
+          EndParagraph(s.NestedOuter == TDestination::Note ? FNote : FBody, true, true);
+        break;
+      case TWord::NestedRowProperties:
+        if (InText()) {
+          s.NestedRow = true;
+          s.NestedOuter = s.Destination;
+        }
+        Skip();
         break;
       case TWord::Cell:
         EndCell();
@@ -949,6 +990,10 @@ class TReader {
       case TWord::Charset:
         FPendingCharset = Param;
         break;
+      case TWord::FontFamily:
+        if (s.Destination == TDestination::FontTable)
+          FPendingFamily = static_cast<TRtfFontFamily>(info.Value);
+        break;
       case TWord::Red:
         FColorPart[0] = Param, FColorParts = true;
         break;
@@ -1111,6 +1156,7 @@ class TReader {
         return;
       }
       case TDestination::FontTable:
+      case TDestination::FontAlternative:
       case TDestination::ColorTable:
         for (char c : Text) Byte(static_cast<unsigned char>(c));
         return;
@@ -1156,8 +1202,11 @@ class TReader {
         if (const char32_t c = Decode(FTextCodePage, b, FLead)) Char(c);
         return;
       }
-      case TDestination::FontTable: {
-        if (b == ';' && FFontLead < 0) return CommitFont();
+      case TDestination::FontTable:
+      case TDestination::FontAlternative: {
+        // A ';' ends the font's entry; inside \falt it is part of the name.
+        if (b == ';' && FFontLead < 0 && FState.Destination == TDestination::FontTable)
+          return CommitFont();
         // A symbol font's name is written in letters, not in its symbols.
         const int page = FontCodePage(FPendingCharset);
         if (const char32_t c = Decode(page == CP_SYMBOL ? FCodePage : page, b, FFontLead))
@@ -1225,6 +1274,7 @@ class TReader {
         return AppendText(utf8);
       }
       case TDestination::FontTable:
+      case TDestination::FontAlternative:
         return AppendFontName(c);
       case TDestination::FieldInstruction: {
         std::string utf8;
@@ -1238,10 +1288,13 @@ class TReader {
     }
   }
 
+  // To the font's name, or to its alternative's inside \falt.
   void AppendFontName(char32_t c) {
-    if (FFontNameLength >= kMaxFontName) return;
-    ++FFontNameLength;
-    AppendUtf8(FFontName, c);
+    const bool alternative = FState.Destination == TDestination::FontAlternative;
+    std::size_t& length = alternative ? FFontAltLength : FFontNameLength;
+    if (length >= kMaxFontName) return;
+    ++length;
+    AppendUtf8(alternative ? FFontAlt : FFontName, c);
   }
 
   // Counts Bytes against the limit; false, and the document ends, past it.
@@ -1284,8 +1337,11 @@ class TReader {
     format.StrikeOut = FState.StrikeOut;
     format.HalfPoints = FState.HalfPoints;
     // A symbol font's characters become standard ones, which any font shows.
-    if (font != FFonts.end() && FTextSymbol == TSymbolFont::None)
+    if (font != FFonts.end() && FTextSymbol == TSymbolFont::None) {
       format.FontName = font->second.Name;
+      format.AltFontName = font->second.Alternative;
+      format.Family = font->second.Family;
+    }
     format.Color = TableColor(FState.Color);
     format.Highlight = TableColor(FState.Highlight);
     format.Vertical = FState.Vertical;
@@ -1360,21 +1416,28 @@ class TReader {
   // ---- Tables of the document ----
 
   void CommitFont() {
+    const auto trimmed = [](const std::string& Name) {
+      const auto first = Name.find_first_not_of(' ');
+      const auto last = Name.find_last_not_of(' ');
+      return first == std::string::npos ? std::string() : Name.substr(first, last - first + 1);
+    };
     if (FPendingFont != INT_MIN &&
         (FFonts.size() < kMaxTableEntries || FFonts.contains(FPendingFont))) {
-      const auto first = FFontName.find_first_not_of(' ');
-      const auto last = FFontName.find_last_not_of(' ');
       TFontEntry& entry = FFonts[FPendingFont];
-      entry.Name =
-          first == std::string::npos ? std::string() : FFontName.substr(first, last - first + 1);
+      entry.Name = trimmed(FFontName);
+      entry.Alternative = trimmed(FFontAlt);
+      entry.Family = FPendingFamily;
       entry.Charset = FPendingCharset;
       entry.Symbol = SymbolFontOf(entry.Name);
       FFormatDirty = true;
     }
     FPendingFont = INT_MIN;
     FPendingCharset = 1;
+    FPendingFamily = TRtfFontFamily::Any;
     FFontName.clear();
     FFontNameLength = 0;
+    FFontAlt.clear();
+    FFontAltLength = 0;
     FFontLead = -1;
   }
 
@@ -1526,8 +1589,11 @@ class TReader {
   std::map<int, TFontEntry> FFonts;
   int FPendingFont = INT_MIN;  // the font table entry being read
   int FPendingCharset = 1;
+  TRtfFontFamily FPendingFamily = TRtfFontFamily::Any;
   std::string FFontName;
   std::size_t FFontNameLength = 0;  // characters
+  std::string FFontAlt;
+  std::size_t FFontAltLength = 0;
   std::vector<std::optional<TRtfColor>> FColors;
   int FColorPart[3] = {0, 0, 0};
   bool FColorParts = false;
@@ -1557,6 +1623,7 @@ class TReader {
 }  // namespace
 
 std::optional<TRtfDocument> ReadRtf(std::string_view Bytes, std::size_t MaxText) {
+  Bytes.remove_prefix(std::min(Bytes.find_first_not_of(" \t\r\n"), Bytes.size()));
   if (!Bytes.starts_with("{\\rtf")) return std::nullopt;
   return TReader(Bytes, MaxText).Read();
 }

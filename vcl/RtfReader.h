@@ -18,6 +18,9 @@ struct TRtfColor {
 };
 
 enum class TRtfVertical { Baseline, Super, Sub };
+// The kind of face a font table names (\froman, \fswiss...): the face to draw with when
+// neither the font's name nor its alternative is installed.
+enum class TRtfFontFamily { Any, Roman, Swiss, Modern, Script, Decorative };
 enum class TRtfCapitals { None, All, Small };
 
 struct TRtfCharFormat {
@@ -25,8 +28,10 @@ struct TRtfCharFormat {
   bool Italic = false;
   bool Underline = false;
   bool StrikeOut = false;
-  int HalfPoints = 24;                 // font size in half points, 1..3276 (1638 points)
-  std::string FontName;                // UTF-8, at most 31 characters; empty: the pane's font
+  int HalfPoints = 24;      // font size in half points, 1..3276 (1638 points)
+  std::string FontName;     // UTF-8, at most 31 characters; empty: the pane's font
+  std::string AltFontName;  // \falt: the face to try next, UTF-8; may be empty
+  TRtfFontFamily Family = TRtfFontFamily::Any;
   std::optional<TRtfColor> Color;      // none: the pane's text colour
   std::optional<TRtfColor> Highlight;  // none: no background
   TRtfVertical Vertical = TRtfVertical::Baseline;
@@ -140,9 +145,11 @@ constexpr int RTF_MAX_ROW_CELLS = 63;
 constexpr std::size_t RTF_MAX_LOSSES = 1000;
 
 // The document in Bytes, with at most MaxText bytes of text (pictures count); nothing when
-// Bytes is no rich text (it does not begin with "{\rtf"). Text after the document's closing
-// brace is ignored; a document that ends early ends where its bytes do. Lists keep their
-// numbers and bullets as the text the word processor wrote for them; footnotes and endnotes
-// go to Notes; headers, footers, the style sheet, document information and every "\*"
-// destination that the reader does not know are left out.
+// Bytes is no rich text: it does not begin with "{\rtf", once blanks, tabs and line ends before
+// it are passed over. Text after the document's closing brace is ignored; a document that
+// ends early ends where its bytes do. Lists keep their numbers and bullets as the text the
+// word processor wrote for them; footnotes and endnotes go to Notes; a nested table's cells
+// are parted by tabs, its rows end a paragraph; headers, footers, the style sheet, document
+// information, the stand-in text of nested tables and every "\*" destination that the reader
+// does not know are left out.
 std::optional<TRtfDocument> ReadRtf(std::string_view Bytes, std::size_t MaxText = SIZE_MAX);

@@ -21,7 +21,9 @@ Commands:
                                 then prints it; fails, printing what it saw, at the deadline.
     get SELECTOR FIELD          waits for the object, prints one field: role, name, description,
                                 text, states, actions, extents ("x y width height" on the
-                                screen) or center ("x y", where a person would click it).
+                                screen), center ("x y", where a person would click it) or
+                                reading-order (the objects below it that can take the focus,
+                                "role:name" a line, in the order the tree lists them).
     action SELECTOR ACTION      waits for the object and does its action (name without regard
                                 to case), as a screen reader's command does.
     tree                        prints the application's tree: role, name, states, actions.
@@ -49,6 +51,23 @@ the deadline passed, 2 for a wrong command line.
 
 "atspi.py serve REQUESTS REPLIES" answers commands through two named pipes, which saves the
 start of Python at every command; lib.sh's a11y uses it once start_a11y has started it.
+
+"atspi.py listen SPOKEN [LATE]" hears the application as Orca (43, Debian 12's) hears it, until
+it is stopped: it takes the focus, caret and property events Orca takes, each as it comes or
+LATE seconds after it (as a screen reader behind the keys, on a busy machine, reads the window
+as it is by then), and writes to the file SPOKEN, a line each, what Orca says for them.
+lib.sh's start_listening starts it before the program (so that the toolkit sends those events
+from the start), and heard waits for texts in it. What Orca says, from its default script:
+    the focus comes to an object     its name, "read only" for read-only text, its role, the
+                                     line at its caret, its description; nothing when Orca's
+                                     focus is there already (for a list, its selected item)
+    the caret moves in an object     nothing; when the object has the focus and Orca's focus
+    that is not Orca's focus         is elsewhere, Orca's focus moves to it, silently
+    the name or description of       the new name or description, read afresh from the object
+    Orca's focus changes             (Qt 6.4 sends the object in place of the text, on which
+                                     Orca 43 itself then says nothing)
+    text changes, without the user   nothing
+    typing or pasting it
 """
 
 import argparse
@@ -172,6 +191,18 @@ def extents(obj):
     return r.x, r.y, r.width, r.height
 
 
+def reading_order(obj):
+    """The objects below obj that can take the focus, in the order a screen reader reads the
+    tree; a list's items are the list's own."""
+    found = []
+    for child in children(obj):
+        if "focusable" in states(child):
+            found.append("%s:%s" % (child.get_role_name(), child.get_name() or ""))
+        if "manages-descendants" not in states(child):
+            found.extend(reading_order(child))
+    return found
+
+
 def center(obj):
     x, y, w, h = extents(obj)
     return "%d %d" % (x + w // 2, y + h // 2)
@@ -186,6 +217,7 @@ FIELDS = {
     "text": text,
     "states": lambda o: " ".join(states(o)),
     "actions": lambda o: " ".join(actions(o)),
+    "reading-order": lambda o: "\n".join(reading_order(o)),
 }
 
 
@@ -339,9 +371,113 @@ def serve(requests, replies):
     return 0
 
 
+class Listener:
+    """The speech of a screen reader that follows the focus as Orca does (see the module's
+    help); each utterance is a line of the file it writes."""
+
+    EVENTS = (
+        "object:state-changed:focused",
+        "object:text-caret-moved",
+        "object:property-change:accessible-name",
+        "object:property-change:accessible-description",
+    )
+
+    def __init__(self, spoken, late=0.0):
+        self.out = open(spoken, "a", buffering=1)
+        self.focus = None
+        self.late = late
+        self.queue = []  # events that came, not yet taken
+        self.uncached = []  # applications asked afresh every time
+
+    class Event:
+        def __init__(self, event):
+            self.type, self.detail1 = event.type, event.detail1
+            self.any_data, self.source = event.any_data, event.source
+
+    def on_arrival(self, event):
+        # Read what is there when the event is taken, not what the library kept from before.
+        app = event.source.get_application()
+        if app is not None and app not in self.uncached:
+            app.set_cache_mask(Atspi.Cache.NONE)
+            app.clear_cache()
+            self.uncached.append(app)
+        if not self.late:
+            return self.on_event(self.Event(event))
+        self.queue.append(self.Event(event))
+        GLib.timeout_add(int(self.late * 1000), self.take_oldest)
+
+    def take_oldest(self):
+        self.on_event(self.queue.pop(0))
+        return False
+
+    def say(self, *parts):
+        text = " ".join(" ".join(str(p).split()) for p in parts if p)
+        if text:
+            self.out.write(text + "\n")
+
+    def line_at_caret(self, obj):
+        if obj.get_text_iface() is None:
+            return ""
+        caret = Atspi.Text.get_caret_offset(obj)
+        # As Orca asks: Qt answers the older call only.
+        return Atspi.Text.get_text_at_offset(obj, caret, Atspi.TextBoundaryType.LINE_START).content
+
+    def present(self, obj):
+        have = states(obj)
+        role = obj.get_role_name()
+        read_only = "read only" if role == "text" and "read-only" in have else ""
+        name, description = obj.get_name() or "", obj.get_description() or ""
+        if description and description.lower() in name.lower():
+            description = ""
+        self.say(name, read_only, role, self.line_at_caret(obj), description)
+
+    def same(self, a, b):
+        return a is not None and b is not None and a == b
+
+    def on_event(self, event):
+        try:
+            source = event.source
+            print("%s (%s) %s:%s" % (event.type, event.detail1, source.get_role_name(),
+                                     source.get_name()), file=sys.stderr)
+            if event.type.startswith("object:state-changed:focused"):
+                if not event.detail1:
+                    return
+                target = source
+                if "focused" in states(source) and source.get_child_count() and \
+                        source.get_role_name() != "combo box":
+                    selection = source.get_selection_iface()
+                    if selection is not None and Atspi.Selection.get_n_selected_children(source):
+                        target = Atspi.Selection.get_selected_child(source, 0)
+                if self.same(target, self.focus):
+                    return
+                self.focus = target
+                self.present(target)
+            elif event.type.startswith("object:text-caret-moved"):
+                if not self.same(source, self.focus) and "focused" in states(source):
+                    self.focus = source
+            elif event.type.startswith("object:property-change:accessible-"):
+                if not self.same(source, self.focus):
+                    return
+                value = event.any_data if isinstance(event.any_data, str) else (
+                    source.get_name() if event.type.endswith("name") else source.get_description())
+                self.say(value)
+        except GLib.Error as e:  # the object went away meanwhile
+            print("(%s: %s)" % (event.type, e), file=sys.stderr)
+
+    def run(self):
+        listener = Atspi.EventListener.new(self.on_arrival)
+        for kind in self.EVENTS:
+            listener.register(kind)
+        self.out.write("(listening)\n")
+        Atspi.event_main()
+        return 0
+
+
 def main(argv=None):
     if argv is None and len(sys.argv) == 4 and sys.argv[1] == "serve":
         return serve(sys.argv[2], sys.argv[3])
+    if argv is None and len(sys.argv) in (3, 4) and sys.argv[1] == "listen":
+        return Listener(sys.argv[2], float(sys.argv[3]) if len(sys.argv) == 4 else 0.0).run()
     parser = argparse.ArgumentParser(description="AT-SPI client for end-to-end tests")
     parser.add_argument("--app", default=os.environ.get("ATSPI_APP", "lumacrest"))
     parser.add_argument("--timeout", type=float, default=float(os.environ.get("ATSPI_TIMEOUT", "20")))

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Descriptions written with word processors, as a person picks them with the pointer and a
-# screen reader reads them: the Japanese course (Shift-JIS text in table cells, a footnote),
-# the photo album and the language trainer (saved by LibreOffice and Word: lists, a table,
-# Cyrillic, Greek, Polish) show their whole text in the pane, each after a real click on its
-# kind and title.
+# screen reader reads them: the Japanese course (Shift-JIS text in table cells, which read a
+# cell a line, a footnote), the photo album and the language trainer (saved by LibreOffice and
+# Word: lists, a table, Cyrillic, Greek, Polish) show their whole text in the pane, each after
+# a real click on its kind and title.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 menu=$(realpath "$1")
@@ -33,6 +33,13 @@ shows() {
 pick 'Soort programma' Educatief
 pick Programmanaam 'Japans voor beginners'
 shows 'Leer de eerste woorden' 'こんにちは' 'ありがとう' 'お元気ですか？' 'Met 120 geluidsfragmenten.'
+# Its table's cells read a line each, without the marks Qt keeps for a table (U+FDD0, U+FDD1).
+read=$(a11y get 'text:Toelichting' text)
+[[ $read != *$'\xef\xb7\x90'* && $read != *$'\xef\xb7\x91'* ]] ||
+  fail "the text a screen reader reads holds Qt's table marks: $(od -c <<<"$read" | head -20)"
+for cell in Nederlands Japans Hallo 'こんにちは' 'Hoe gaat het?' 'お元気ですか？'; do
+  grep -qxF "$cell" <<<"$read" || fail "the cell '$cell' is not a line of its own: $read"
+done
 import -window root "$(shots_dir)/descriptions-japans.png"
 
 pick Programmanaam Taaltrainer

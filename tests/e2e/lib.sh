@@ -174,6 +174,45 @@ a11y() {
   return $status
 }
 
+# After start_a11y and before the program: hears the application as Orca does (atspi.py
+# listen), into the file $SPOKEN, a line for each utterance; with $1, $1 seconds behind the
+# events, into $SPOKEN_LATE (the two may run side by side).
+start_listening() {
+  local late=${1:-} file
+  if [ -n "$late" ]; then
+    SPOKEN_LATE=$A11Y_DIR/spoken-late
+    file=$SPOKEN_LATE
+  else
+    SPOKEN=$A11Y_DIR/spoken
+    file=$SPOKEN
+  fi
+  # shellcheck disable=SC2086  # no LATE: no argument
+  /usr/bin/python3 -u "$LUMACREST_SOURCE/tests/e2e/atspi.py" listen "$file" $late \
+    2>>"$A11Y_DIR/listener.log" &
+  _cleanup+=("kill $! 2>/dev/null; wait $! 2>/dev/null")
+  wait_until 10 grep -q '^(listening)$' "$file" 2>/dev/null ||
+    fail "the listener did not start: $(cat "$A11Y_DIR/listener.log")"
+}
+
+# Waits until Orca, as start_listening hears it, has said each of "$@", in that order, since
+# the last hear_from; fails with what it said.
+heard() {
+  said_in_order() {
+    local rest text
+    rest=$(tail -n "+$((HEARD_FROM + 1))" "$SPOKEN")
+    for text in "$@"; do
+      [[ $rest == *"$text"* ]] || return 1
+      rest=${rest#*"$text"}
+    done
+  }
+  wait_until 20 said_in_order "$@" ||
+    fail "Orca did not say '$*' in that order; it said: $(tail -n "+$((HEARD_FROM + 1))" "$SPOKEN")
+the last events it took: $(tail -n 30 "$A11Y_DIR/listener.log")"
+}
+# From here on heard listens to what Orca says next.
+hear_from() { HEARD_FROM=$(wc -l <"$SPOKEN"); }
+HEARD_FROM=0
+
 # Runs "$2..." in the background with its stderr in $1, stopped when the test ends; sets pid.
 start_menu() {
   local log=$1

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The sample CD without a mouse: read as a screen reader reads it (AT-SPI) and driven with the
 # real keyboard. The tree: a frame named as the caption, lists and pane named after their
-# headings, three push buttons with their hints as descriptions and a press action, the status
-# bar's text. An install with the keyboard alone (Return on a title; Tab to Installeer and
-# Space, with a visible focus mark), the status bar following the focus, Alt+E and Alt+H, the
-# screen reader's own press, and a box read as an alert. Screenshots: screen-reader-*.png.
+# headings, three push buttons with their hints as descriptions and a press action, all in the
+# order Tab goes through them; the status bar named by its text; nothing of unknown role. An
+# install with the keyboard alone (Return on a title; Tab to Installeer and Space, with a
+# visible focus mark), the status bar following the focus, Alt+E and Alt+H, the screen
+# reader's own press, and a box read as an alert. Screenshots: screen-reader-*.png.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 menu=$(realpath "$1")
@@ -34,12 +35,21 @@ a11y wait 'push button:Installeer' --description "Klik om het gekozen programma 
   --action Press --state focusable >/dev/null
 a11y wait 'push button:E-mail' --description "Wil je een e-mail versturen? (Alt+E)" --action Press >/dev/null
 a11y wait 'push button:Homepage' --description "Wil je naar mijn Homepage? (Alt+H)" --action Press >/dev/null
+# The tree reads in the Tab order that the keyboard sections below go through.
+order=$(a11y get 'frame:CD-menu' reading-order)
+[ "$order" = "list:Soort programma
+list:Programmanaam
+text:Toelichting
+push button:Installeer
+push button:E-mail
+push button:Homepage" ] || fail "the tree reads in another order than Tab goes: $order"
+a11y wait 'frame:CD-menu > unknown' --gone || fail "an object of unknown role is in the tree"
 read -r left top _ < <(a11y get 'frame:CD-menu' extents)
 read -r bx by _ < <(a11y get 'push button:Installeer' extents)
 
 # The status bar's text; the pointer goes onto the bare background, where no hint is, and
 # stays there: from now on the bar follows the focus.
-bar() { a11y wait 'status bar > label' --text "$1" >/dev/null || fail "the status bar does not read '$1'"; }
+bar() { a11y wait 'status bar' --name "$1" >/dev/null || fail "the status bar does not read '$1'"; }
 xdotool mousemove $((left + 4)) $((top + 70))
 bar ""
 

@@ -55,7 +55,7 @@ w=$(((WIDTH - 40) / 3))
 buttons_top=$((HEIGHT - INSTALL_HEIGHT - INSTALL_BOTTOM))
 hint_at() {
   xdotool mousemove $((X + $2)) $((Y + $3))
-  a11y wait 'status bar > label' --text "$4" >/dev/null || fail "over $1 the status bar does not read '$4'"
+  a11y wait 'status bar' --name "$4" >/dev/null || fail "over $1 the status bar does not read '$4'"
   shoot "2-hint-$1" >/dev/null
 }
 hint_at soort 40 250 "Kies het soort programma dat u wilt installeren..."

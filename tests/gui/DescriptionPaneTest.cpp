@@ -3,13 +3,17 @@
 // click on its title; and hostile descriptions, each made by the test, that must leave the
 // window answering and its memory bounded.
 
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QImage>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QTimer>
 #include <QUrl>
@@ -88,6 +92,58 @@ TEST(DescriptionPane, Tables) {
   EXPECT_EQ(pane.At("Na").currentTable(), nullptr);
 }
 
+// The pane as a screen reader reads it (the interface Qt's AT-SPI bridge asks): a table's cells
+// a line each, without Qt's marks for the table (noncharacters), every offset still that of
+// its character; the lines as the pane wraps them; the whole text as its description.
+TEST(DescriptionPane, ReadAsAScreenReaderReadsIt) {
+  TPicked pane(
+      Rtf("Voor de {\\pict\\wmetafile8\\picwgoal300\\pichgoal300 "
+          "0100}tabel\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl Een\\cell Twee"
+          "\\cell\\row\\pard Een lange zin die in het smalle venster over meer dan twee "
+          "regels loopt, zoals uitleg doet.\\par"));
+  QAccessibleInterface* reader =
+      QAccessible::queryAccessibleInterface(pane.Window->RichEdit->Widget());
+  ASSERT_NE(reader, nullptr);
+  QAccessibleTextInterface* text = reader->textInterface();
+  ASSERT_NE(text, nullptr);
+  const int count = text->characterCount();
+  const QString all = text->text(0, count);
+  EXPECT_EQ(all.size(), count);
+  EXPECT_FALSE(all.contains(QChar(0xFDD0)) || all.contains(QChar(0xFDD1))) << all.toStdString();
+  QStringList lines = all.split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(lines.mid(0, 3),
+            (QStringList{QString("Voor de ") + QChar(0xFFFC) + "tabel", "Een", "Twee"}));
+  // Offsets name the same characters as the pane's own.
+  const int twee = all.indexOf("Twee");
+  EXPECT_EQ(pane->characterAt(twee), QChar('T'));
+
+  // The long sentence, line by line as the pane wraps it.
+  const int sentence = all.indexOf("Een lange");
+  pane->documentLayout()->blockBoundingRect(pane->findBlock(sentence));
+  int start = -1, end = -1;
+  QString read;
+  for (int at = sentence; at < count;) {
+    const QString line = text->textAtOffset(at, QAccessible::LineBoundary, &start, &end);
+    ASSERT_LE(start, at);
+    ASSERT_GT(end, at);
+    read += line;
+    at = end;
+    if (at < count) {
+      int nextStart = -1, nextEnd = -1;
+      text->textAfterOffset(start, QAccessible::LineBoundary, &nextStart, &nextEnd);
+      EXPECT_EQ(nextStart, end);
+    }
+  }
+  EXPECT_EQ(read.trimmed(), all.mid(sentence).trimmed());
+  EXPECT_GE(pane->findBlock(sentence).layout()->lineCount(), 3);
+  text->textAtOffset(sentence, QAccessible::LineBoundary, &start, &end);
+  EXPECT_LT(end - start, all.mid(sentence).trimmed().size());  // a line, not the paragraph
+
+  // Its description: the text, a paragraph a line, without the picture's place.
+  EXPECT_EQ(reader->text(QAccessible::Description).split('\n').mid(0, 3),
+            (QStringList{"Voor de tabel", "Een", "Twee"}));
+}
+
 TEST(DescriptionPane, NotesRaisedTextAndCapitals) {
   TPicked pane(
       Rtf("Een{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Noot.} x{\\sub 2}{\\up6 op}"
@@ -129,6 +185,85 @@ TEST(DescriptionPane, IndentsKeepTheirProportion) {
   inProportion(big.leftMargin(), 1440);
   const QTextBlockFormat first = pane.At("eerst").blockFormat();
   EXPECT_GE(first.leftMargin() + first.textIndent(), 0);  // the first letter is not clipped
+}
+
+// A font that is not installed: its alternative (\falt) where that is, else a face of the kind
+// the document names, never the pane's own sans-serif.
+TEST(DescriptionPane, FontsThatAreNotInstalled) {
+  const auto generic = [](const char* Family) { return QFontInfo(QFont(Family)).family(); };
+  const struct {
+    const char* Name;
+    const char* Font;
+    QStringList Faces;  // any of them
+  } cases[] = {
+      {"a Cyrillic Times with Times as its alternative",
+       "\\froman\\fcharset204 Times New Roman CYR{\\*\\falt Times New Roman}",
+       {"Times New Roman", generic("serif")}},
+      {"a typewriter face", "\\fmodern Onbekende Machine", {generic("monospace")}},
+      {"the alternative before the kind",
+       "\\fswiss Onbekend{\\*\\falt Liberation Serif}",
+       {"Liberation Serif"}},
+      {"an installed font keeps its face",
+       "\\froman Liberation Mono{\\*\\falt Liberation Serif}",
+       {"Liberation Mono"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPicked pane("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1" + std::string(c.Font) +
+                 ";}}\\f0 Zonder {\\f1 Met}\\par}");
+    const QString face = QFontInfo(pane.At("Met").charFormat().font()).family();
+    EXPECT_TRUE(c.Faces.contains(face)) << face.toStdString();
+    EXPECT_NE(face, QFontInfo(pane.At("Zonder").charFormat().font()).family());
+  }
+}
+
+// Where a line of a laid-out paragraph ends inside a word, the text on both sides of the break.
+std::vector<std::string> BreaksInsideWords(const QTextBlock& Block) {
+  std::vector<std::string> breaks;
+  const QTextLayout* layout = Block.layout();
+  const QString text = Block.text();
+  for (int i = 1; i < layout->lineCount(); ++i) {
+    const int at = layout->lineAt(i).textStart();
+    if (at > 0 && at < text.size() && !text[at - 1].isSpace() && !text[at].isSpace())
+      breaks.push_back((text.left(at) + " / " + text.mid(at)).toStdString());
+  }
+  return breaks;
+}
+
+// A heading in a large size whose word is wider than the pane keeps the word whole, in a
+// smaller size; headings whose words fit keep their size, and text in the pane's own size
+// breaks a word too long for any line as before.
+TEST(DescriptionPane, LargeHeadingsKeepTheirWordsWhole) {
+  const struct {
+    const char* Name;
+    const char* Heading;
+    bool Shrunk;
+  } cases[] = {
+      {"one word wider than the pane", "\\b\\fs48 Woordzoekerpuzzels", true},
+      {"words that fit, a line each", "\\b\\fs48 Puzzel pret voor jong en oud", false},
+      {"centred and indented", "\\qc\\li720\\ri720\\fs40 Kruiswoordpuzzels", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPicked pane(Rtf(std::string("\\pard ") + c.Heading + "\\plain\\par\\pard\\fs20 Tekst\\par"));
+    const QTextBlock heading = pane->firstBlock();
+    pane->documentLayout()->blockBoundingRect(heading);  // laid out as the pane shows it
+    EXPECT_EQ(BreaksInsideWords(heading), std::vector<std::string>{});
+    const qreal size = heading.begin().fragment().charFormat().fontPointSize();
+    const qreal asked = std::string(c.Heading).find("fs48") != std::string::npos ? 24 : 20;
+    if (c.Shrunk) {
+      EXPECT_LT(size, asked);
+      EXPECT_GT(size, 10);  // still larger than the text
+    } else {
+      EXPECT_EQ(size, asked);
+    }
+  }
+  // A web address in the text's own size has no room to shrink: it breaks where it must.
+  TPicked pane(Rtf("\\fs20 www.voorbeeld-van-een-heel-lange-naam.nl/puzzels/woordzoeker\\par"));
+  const QTextBlock address = pane->firstBlock();
+  pane->documentLayout()->blockBoundingRect(address);
+  EXPECT_EQ(address.begin().fragment().charFormat().fontPointSize(), 10);
+  EXPECT_GT(address.layout()->lineCount(), 1);
 }
 
 QByteArray Png(int Width, int Height) {

@@ -121,6 +121,18 @@ TEST(RtfReader, Text) {
       {"a section or page break ends a paragraph",
        Doc("a\\sect b\\page\\par c\\page d\\par\\par"),
        {"a", "b", "c", "d", ""}},
+      {"blanks and line ends before the document", " \r\n\t\n{\\rtf1 x}", {"x"}},
+      {"a nested table without its stand-in text",
+       Doc("\\trowd\\cellx4000\\pard\\intbl\\itap2 Binnen1\\nestcell Binnen2\\nestcell"
+           "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+           "{\\nonesttables\\par Binnen1\\tab Binnen2\\par}\\itap1 Buiten\\cell\\row"),
+       {"Binnen1\tBinnen2\t", "Buiten"}},
+      {"a nested table's rows, as Word ends them",
+       Doc("\\trowd\\cellx4000\\pard\\intbl\\itap2 A1\\nestcell A2\\nestcell"
+           "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+           "B1\\nestcell B2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+           "{\\nonesttables\\par}\\itap1 Buiten\\cell\\row"),
+       {"A1\tA2\t", "B1\tB2\t", "Buiten"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -140,6 +152,7 @@ TEST(RtfReader, CharacterFormat) {
   TRtfCharFormat n;
   n.HalfPoints = 20;
   n.FontName = "Arial";
+  n.Family = TRtfFontFamily::Swiss;
   auto with = [&](auto change) {
     TRtfCharFormat f = n;
     change(f);
@@ -148,6 +161,7 @@ TEST(RtfReader, CharacterFormat) {
   const TRtfColor red{255, 0, 0}, blue{0, 0, 255};
   TRtfCharFormat plain;  // \plain: the default font at 12 points
   plain.FontName = "Arial";
+  plain.Family = TRtfFontFamily::Swiss;
   const std::vector<std::pair<std::string, TRtfCharFormat>> expected = {
       {"n", n},
       {"b", with([](auto& f) { f.Bold = true; })},
@@ -164,8 +178,9 @@ TEST(RtfReader, CharacterFormat) {
       {"pat", with([&](auto& f) { f.Highlight = red; })},
       {"buitenauto", n},  // past the colour table, or 0: automatic; one run, as one format
       {"groot", with([](auto& f) { f.HalfPoints = 36; })},
-      {"ce", with([](auto& f) { f.FontName = "Arial CE"; })},
-      {"geen", with([](auto& f) { f.FontName.clear(); })},  // no such font: the pane's
+      {"ce", with([](auto& f) { f.FontName = "Arial CE", f.Family = TRtfFontFamily::Any; })},
+      {"geen",
+       with([](auto& f) { f.FontName.clear(), f.Family = TRtfFontFamily::Any; })},  // the pane's
       {"plain", plain},
       {"n", n},
   };
@@ -175,6 +190,40 @@ TEST(RtfReader, CharacterFormat) {
     EXPECT_EQ(runs[i].first, expected[i].first);
     EXPECT_EQ(runs[i].second, expected[i].second);
   }
+}
+
+// Each font with the face to try next (\falt) and its kind, for when neither is installed.
+TEST(RtfReader, FontAlternativesAndKinds) {
+  const TRtfDocument d = Read(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+      "{\\f1\\froman\\fcharset204 Times New Roman CYR{\\*\\falt Times New Roman};}"
+      "{\\f2\\fmodern\\fprq1 Courier New;}"
+      "{\\f3\\fnil{\\*\\panose 02020603050405020304}Eigen{\\*\\falt Reserve; nog};}"
+      "{\\f4\\fscript Kwast;}{\\f5\\fdecor Sier;}{\\f6\\fbidi Bidi;}"
+      "{\\f7\\froman Lang{\\*\\falt " +
+      std::string(40, 'x') +
+      "};}"
+      "{\\f8\\fswiss\\fcharset204 \\'cf\\'f0{\\*\\falt \\'c0\\'e1}}}"
+      "{\\falt buiten}{\\f0 a}{\\f1 b}{\\f2 c}{\\f3 d}{\\f4 e}{\\f5 f}{\\f6 g}{\\f7 h}{\\f8 i}}");
+  using F = TRtfFontFamily;
+  const std::vector<std::tuple<std::string, std::string, std::string, F>> expected = {
+      {"a", "Arial", "", F::Swiss},
+      {"b", "Times New Roman CYR", "Times New Roman", F::Roman},
+      {"c", "Courier New", "", F::Modern},
+      {"d", "Eigen", "Reserve; nog", F::Any},  // a ';' inside \falt ends no entry
+      {"e", "Kwast", "", F::Script},
+      {"f", "Sier", "", F::Decorative},
+      {"g", "Bidi", "", F::Any},
+      {"h", "Lang", std::string(31, 'x'), F::Roman},            // at most 31 characters, as a name
+      {"i", "\xd0\x9f\xd1\x80", "\xd0\x90\xd0\xb1", F::Swiss},  // in the font's character set
+  };
+  std::vector<std::tuple<std::string, std::string, std::string, F>> runs;
+  ASSERT_EQ(d.Paragraphs.size(), 1u);
+  for (const TRtfRun& run : d.Paragraphs[0].Runs) {
+    const TRtfCharFormat& f = d.FormatOf(run);
+    runs.emplace_back(run.Text, f.FontName, f.AltFontName, f.Family);
+  }
+  EXPECT_EQ(runs, expected);
 }
 
 TEST(RtfReader, ParagraphFormat) {
@@ -390,6 +439,7 @@ TEST(RtfReader, RaisedLoweredAndCapitals) {
   for (const TRtfRun& run : d.Paragraphs.at(0).Runs) runs.emplace_back(run.Text, d.FormatOf(run));
   TRtfCharFormat n;
   n.FontName = "Arial";
+  n.Family = TRtfFontFamily::Swiss;
   auto with = [&](auto change) {
     TRtfCharFormat f = n;
     change(f);
@@ -519,7 +569,7 @@ TEST(RtfReader, BytesThatShowNowhereAreNoted) {
 TEST(RtfReader, NotRichText) {
   for (std::string bytes :
        {std::string(), std::string("Gewoon tekst"), std::string("{\\rt"),
-        std::string("\xef\xbb\xbf{\\rtf1 x}"), std::string(" {\\rtf1 x}"), std::string("\\rtf1")})
+        std::string("\xef\xbb\xbf{\\rtf1 x}"), std::string(" x {\\rtf1 x}"), std::string("\\rtf1")})
     EXPECT_FALSE(ReadRtf(bytes)) << bytes;
 }
 
